@@ -1,0 +1,91 @@
+#include "platform/core/decimal.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace dfe::decimal {
+namespace {
+
+TEST(Decimal, RoundsHalfAwayFromZeroOnTheWrittenValue) {
+    struct Case {
+        double value;
+        int digits;
+        double expected;
+    };
+    const Case cases[] = {
+        {0.575, 2, 0.58},
+        {1.005, 2, 1.01},
+        {2.675, 2, 2.68},
+        {-0.575, 2, -0.58},
+        {0.574999, 2, 0.57},
+        {1234.5, 0, 1235},
+        {-2.5, 0, -3},
+        {0.0005, 3, 0.001},
+        {9.995, 2, 10.0},
+        {0.0, 2, 0.0},
+        {1e-9, 2, 0.0},
+        {123.4567, 3, 123.457},
+        {99999999.995, 2, 100000000.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Round(c.value, c.digits), c.expected) << c.value << " to " << c.digits;
+}
+
+TEST(Decimal, ParsesBothSeparatorsAndRefusesGarbage) {
+    struct Case {
+        const char* text;
+        bool valid;
+        double value;
+    };
+    const Case cases[] = {
+        {"1,5", true, 1.5}, {"1.5", true, 1.5},  {"1.234,56", true, 1234.56}, {"-0,25", true, -0.25},
+        {" 42 ", true, 42}, {"+3", true, 3},     {"1e3", true, 1000},         {"", false, 0},
+        {"abc", false, 0},  {"1,2,3", false, 0}, {"1.2.3", false, 0},         {"--1", false, 0},
+        {"12a", false, 0},  {",", false, 0},
+    };
+    for (const Case& c : cases) {
+        const auto v = Parse(c.text);
+        EXPECT_EQ(v.has_value(), c.valid) << c.text;
+        if (v && c.valid) {
+            EXPECT_DOUBLE_EQ(*v, c.value) << c.text;
+        }
+    }
+}
+
+TEST(Decimal, FormatsDisplayFormatsWithBrazilianSeparators) {
+    struct Case {
+        const char* pattern;
+        double value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"#,##0.00", 1234567.891, "1.234.567,89"},
+        {"#,##0.00", 0.575, "0,58"},
+        {"#,##0.00", -1234.5, "-1.234,50"},
+        {"#,##0.00", 0, "0,00"},
+        {"###0.00", 1234.5, "1234,50"},
+        {"###0.00%", 12.345, "12,35%"},
+        {"#####0.000", 3.14159, "3,142"},
+        {"#,##0.000", 1000, "1.000,000"},
+        {"0.##", 2.5, "2,5"},
+        {"0.##", 2, "2"},
+        {"#.##", 0.5, ",5"},
+        {"#,##0.00;(#,##0.00)", -5, "(5,00)"},
+        {"'R$ '#,##0.00", 10, "R$ 10,00"},
+        {"#,##0.00", -0.001, "0,00"},
+        {"000", 7, "007"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Format(c.pattern, c.value), c.expected) << c.pattern << " " << c.value;
+}
+
+TEST(Decimal, ShortestTextRoundTrips) {
+    EXPECT_EQ(ToShortest(0.1), "0.1");
+    EXPECT_EQ(ToShortest(-3.0), "-3");
+    EXPECT_EQ(ToDisplay(1.5), "1,5");
+    EXPECT_EQ(Format("#,##0.00", std::nan("")), "");
+}
+
+} // namespace
+} // namespace dfe::decimal
