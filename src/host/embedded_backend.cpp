@@ -1,7 +1,7 @@
 #include "host/embedded_backend.h"
 
+#include "appserver/intake/demo_nfe.h"
 #include "appserver/modules/all_methods.h"
-#include "appserver/schema/schema_migrator.h"
 
 namespace dfe::host {
 
@@ -9,7 +9,7 @@ EmbeddedBackend::EmbeddedBackend(const std::string& database) : dispatcher_(regi
     appserver::RegisterAllMethods(registry_);
     {
         auto db = db::OpenDatabase(database);
-        appserver::ApplyMigrations(*db, appserver::EmbeddedSchemaFiles(), true);
+        appserver::PrepareDatabase(*db, true);
     }
     appserver::ServeOptions options;
     options.host = "127.0.0.1";

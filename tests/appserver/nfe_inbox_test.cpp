@@ -46,7 +46,7 @@ size_t Received(db::Database& db) {
 
 TEST(NfeInbox, MovesEachSettledFileToAcceptedOrRefusedWithItsReason) {
     TempDatabase temp;
-    temp.OpenDemo();
+    temp.OpenDemoWithoutNfe();
     TempFolder inbox;
     inbox.Write("serra.xml", ReadBytes(DemoNfe("35_serra_azul_000012480.xml")));
     inbox.Write("cte.xml", ReadBytes(TestNfe("cte_57.xml")));
@@ -85,7 +85,7 @@ TEST(NfeInbox, MovesEachSettledFileToAcceptedOrRefusedWithItsReason) {
 
 TEST(NfeInbox, ADatabaseFailureLeavesTheFileToBeTriedAgain) {
     TempDatabase temp;
-    temp.OpenDemo();
+    temp.OpenDemoWithoutNfe();
     TempFolder inbox;
     inbox.Write("serra.xml", ReadBytes(DemoNfe("35_serra_azul_000012480.xml")));
     std::ostringstream out;
@@ -124,7 +124,7 @@ TEST(NfeInbox, AFolderOnTheCommandLineStandsForItsFilesInNameOrder) {
 
 TEST(IntakeCommand, PrintsOneLinePerDocumentAndExitsThreeWhenOneWasRefused) {
     TempDatabase temp;
-    temp.OpenDemo();
+    temp.OpenDemoWithoutNfe();
     TempFolder folder;
     folder.Write("1.xml", ReadBytes(DemoNfe("41_joao_silva_cpf_000000057.xml")));
     folder.Write("2.xml", "<NFe");
@@ -150,7 +150,7 @@ TEST(IntakeCommand, PrintsOneLinePerDocumentAndExitsThreeWhenOneWasRefused) {
 
 TEST(ServeInbox, TakesInFilesWhileServing) {
     TempDatabase temp;
-    temp.OpenDemo();
+    temp.OpenDemoWithoutNfe();
     TempFolder inbox;
     ServerProcess server({"serve", "--db", temp.Path(), "--port", "0", "--inbox", inbox.Path().string()});
     ASSERT_GT(server.WaitListening(), 0);
@@ -166,7 +166,7 @@ TEST(ServeInbox, TakesInFilesWhileServing) {
 class NfeMethods : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto db = temp_.OpenDemo();
+        auto db = temp_.OpenDemoWithoutNfe();
         StoreDemoNfe(*db);
         server_ = std::make_unique<EmbeddedServer>(std::move(db));
         lanc_.SetHost(std::string(net::kInProcessHost));

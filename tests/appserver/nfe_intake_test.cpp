@@ -20,7 +20,7 @@ using intake::IntakeResult;
 
 class NfeIntake : public ::testing::Test {
 protected:
-    void SetUp() override { db_ = temp_.OpenDemo(); }
+    void SetUp() override { db_ = temp_.OpenDemoWithoutNfe(); }
     IntakeResult Take(const std::string& bytes, const std::string& name = "teste.xml") {
         return IntakeNfe(*db_, bytes, name);
     }
@@ -291,12 +291,13 @@ TEST(AccessKeyMismatch, NamesEveryFieldThatDiffersFromTheKey) {
         std::string::npos);
 }
 
-TEST(DemoNfe, InitStoresTheDemoCompanysDocumentsThroughTheIntakeOnce) {
+// What `init`, quilmar's embedded server and the tests' demo databases all start from.
+TEST(DemoNfe, EveryDemoDatabaseTakesInTheDemoCompanysDocumentsOnce) {
     TempDatabase temp;
-    auto db = temp.OpenDemo();
-    const auto lines = StoreDemoNfe(*db);
-    ASSERT_EQ(lines.size(), EmbeddedDemoNfeFiles().size());
-    for (const std::string& line : lines)
+    auto db = temp.Open();
+    const PreparedDatabase prepared = PrepareDatabase(*db, true);
+    ASSERT_EQ(prepared.nfe.size(), EmbeddedDemoNfeFiles().size());
+    for (const std::string& line : prepared.nfe)
         EXPECT_NE(line.find(": aceita "), std::string::npos) << line;
     const Packet branches =
         db->Query("SELECT CDFILIRECE, COUNT(*) FROM NFERECEBIDA GROUP BY CDFILIRECE ORDER BY 1");
@@ -306,6 +307,9 @@ TEST(DemoNfe, InitStoresTheDemoCompanysDocumentsThroughTheIntakeOnce) {
          {"35261211222333000181550010000124701516273842", "35261245678901000175550010000008901627384955"})
         EXPECT_EQ(db->Query("SELECT 1 FROM NFERECEBIDA WHERE NRACESSONFE = :K", {{"K", key}}).rows.size(), 1u)
             << key;
+    const PreparedDatabase again = PrepareDatabase(*db, true);
+    EXPECT_TRUE(again.applied.empty());
+    EXPECT_TRUE(again.nfe.empty()) << "an up-to-date database is not read again";
     for (const std::string& line : StoreDemoNfe(*db))
         EXPECT_NE(line.find(": já recebida "), std::string::npos) << line;
 }

@@ -108,14 +108,12 @@ Options ParseOptions(int argc, char** argv, int first) {
 
 int Init(const Options& o) {
     auto db = db::OpenDatabase(o.database);
-    const std::vector<std::string> applied = ApplyMigrations(*db, EmbeddedSchemaFiles(), o.demo);
-    for (const std::string& name : applied)
+    const PreparedDatabase prepared = PrepareDatabase(*db, o.demo);
+    for (const std::string& name : prepared.applied)
         std::cout << "aplicado: " << name << "\n";
-    if (applied.empty()) std::cout << "nada a aplicar: o banco já está na versão atual\n";
-    if (o.demo) {
-        for (const std::string& line : StoreDemoNfe(*db))
-            std::cout << "nf-e de demonstração: " << line << "\n";
-    }
+    if (prepared.applied.empty()) std::cout << "nada a aplicar: o banco já está na versão atual\n";
+    for (const std::string& line : prepared.nfe)
+        std::cout << "nf-e de demonstração: " << line << "\n";
     std::cout << "banco de dados pronto: " << o.database << std::endl;
     return 0;
 }

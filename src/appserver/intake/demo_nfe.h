@@ -16,4 +16,13 @@ std::span<const EmbeddedFile> EmbeddedDemoNfeFiles();
 // already stored is left as it is.
 std::vector<std::string> StoreDemoNfe(db::Database& db);
 
+// What `init`, the embedded server and the tests' demo databases all do: the schema brought up to date and,
+// with the demo, its data and the demo NF-e documents, taken in whenever a migration was applied (a new
+// database, or one of an older version), so every demo database holds the documents the imports read.
+struct PreparedDatabase {
+    std::vector<std::string> applied; // the migrations applied
+    std::vector<std::string> nfe;     // one line per demo document
+};
+PreparedDatabase PrepareDatabase(db::Database& db, bool withDemo);
+
 } // namespace dfe::appserver
