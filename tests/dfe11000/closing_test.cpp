@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace dfe::dfe11000 {
 namespace {
@@ -127,6 +128,74 @@ expect no-message
     EXPECT_EQ(Count("NOTAFISCAL", number), 1);
     EXPECT_EQ(Count("LIVROENTRADA", number), 1);
 }
+
+// The checks run in their order: with several faults at once, the earliest check is the one the clerk meets,
+// with its message and its field, and nothing reaches the server. Each case adds one fault to those of the
+// case after it, so every check is shown to run before the later ones. The faults are written into the
+// header, as a loaded or imported posting may hold them; typed, each field's own exit would refuse them.
+struct StepCase {
+    const char* name;
+    std::vector<const char*> blanked; // header fields emptied before "Fechar NF"
+    const char* message;
+    const char* focus;
+    int paramGeralCalls; // the general parameters are read after the header checks
+};
+
+class ClosingStepOrderTest : public ClosingTest, public ::testing::WithParamInterface<StepCase> {};
+
+// A purchase from the flour mill without items: the last fault of every case.
+constexpr const char* kHeaderWithoutItems = R"(open DFE11000
+click sbtIncNF
+type dbeCdEmpresa 01
+press Tab
+type dbeCdTipoOper 01
+press Tab
+type dbeNrInsJurNF 45.678.901/0001-75
+press Tab
+focus dbeModDocFis
+type dbeModDocFis 55
+press Tab
+type dbeSerie 1
+press Tab
+type dbeNumero 4471
+press Tab
+type dbdDtEmissao 09/12/2026
+press Tab
+press Tab
+focus dbeChaveAcesso
+type dbeChaveAcesso 3526.1245.6789.0100.0175.5500.1000.0044.7110.0000.4710
+press Tab
+type dbeVrNotaFisc 568,00
+press Tab
+expect no-message
+)";
+
+TEST_P(ClosingStepOrderTest, TheEarliestFailingCheckStopsTheClosing) {
+    const StepCase& c = GetParam();
+    Script(kHeaderWithoutItems);
+    TfrmLancNFEntrada& form = *Cli_dfe11000().frmLancNFEntrada;
+    for (const char* field : c.blanked)
+        form.data.cdsNotaFiscal.FieldByName(field).Clear();
+    const int paramGeral = Calls("GetParamGeral");
+    std::ostringstream out;
+    ScenarioDriver driver(app, out);
+    const ScenarioResult result =
+        driver.Run(std::string("click sbtConfirmar\nexpect message ") + c.message +
+                   "\nexpect no-message\nexpect focus " + c.focus + "\nexpect state cdsNotaFiscal insert\n");
+    EXPECT_TRUE(result.passed) << out.str();
+    EXPECT_EQ(Calls("GetParamGeral") - paramGeral, c.paramGeralCalls);
+    EXPECT_EQ(Calls("FechaNotaFiscal"), 0);
+    EXPECT_EQ(form.data.cdsNotaFiscal.FieldByName("NRLANCTONF").AsString(), "NOVOCODIGO");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, ClosingStepOrderTest,
+    ::testing::Values(
+        // The command's own check of the company's registration on the entry date comes first.
+        StepCase{"EntryDate", {"DTENTRSAID", "DTEMISSAO"}, "Insc_Vig", "dbdEntrSaid", 0},
+        StepCase{"IssueDate", {"DTEMISSAO"}, "DtEmis_Inf", "dbdDtEmissao", 0},
+        StepCase{"Items", {}, "Item_Cad", "dbgItemProduto", 1}),
+    [](const ::testing::TestParamInfo<StepCase>& step) { return std::string(step.param.name); });
 
 } // namespace
 } // namespace dfe::dfe11000
