@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,7 +20,9 @@ public:
     TempDatabase() {
         static int created = 0;
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        const std::string name = info ? std::string(info->test_suite_name()) + "_" + info->name() : "suite";
+        std::string name = info ? std::string(info->test_suite_name()) + "_" + info->name() : "suite";
+        // Parameterized tests carry slashes in their names.
+        std::replace(name.begin(), name.end(), '/', '_');
         path_ = (std::filesystem::temp_directory_path() / ("dfe_appserver_" + std::to_string(getpid()) + "_" +
                                                            std::to_string(++created) + "_" + name + ".db"))
                     .string();
