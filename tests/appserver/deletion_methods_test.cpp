@@ -76,8 +76,9 @@ protected:
 };
 
 TEST_F(Deletion, ClosedThenDeletedLeavesStockPayablesAndBookAsBefore) {
+    const auto initial = Snapshot();
     // Another posting of the same products stays: its balances must come back to exactly what it made.
-    ClosedPurchase("000050009");
+    const std::string first = ClosedPurchase("000050009");
     const auto before = Snapshot();
     const std::string number = ClosedPurchase();
     ASSERT_EQ(number, "0000000098");
@@ -100,6 +101,12 @@ TEST_F(Deletion, ClosedThenDeletedLeavesStockPayablesAndBookAsBefore) {
     // Deleting it again (another station, or a lost answer) answers as deleted and touches nothing.
     EXPECT_TRUE(Delete(number).rows.empty());
     EXPECT_EQ(Snapshot(), after);
+
+    // The other one deleted too, no balance is left that the demo did not have.
+    EXPECT_TRUE(Delete(first).rows.empty());
+    const auto none = Snapshot();
+    for (const auto& [table, rows] : initial)
+        EXPECT_EQ(none.at(table), rows) << table;
 }
 
 TEST_F(Deletion, EveryTableThatNamesAPostingIsCleared) {
