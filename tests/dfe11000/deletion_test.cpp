@@ -7,6 +7,7 @@
 #include "platform/net/closing_calls.h"
 #include "platform/ui/scenario_driver.h"
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -168,6 +169,83 @@ TEST_F(DeletionTest, AnNfeAwaitingTheAuthorityIsRefreshedAndBlocked) {
               Variant("A"));
     EXPECT_EQ(Calls("DeletaNotaFiscal"), 0);
 }
+
+// The server's reasons, each row as the walk reads it: the message the clerk is stopped with.
+struct ReasonCase {
+    const char* name;
+    std::vector<std::vector<std::string>> rows; // CDERRO, CDOBJETO, CDOBJETO2, CDOBJETO3
+    const char* shown;
+};
+
+const ReasonCase kReasons[] = {
+    {"audit", {{"Nao_Excl"}}, "Existe análise/auditoria para a nota fiscal selecionada."},
+    {"issued", {{"Nota_Emit"}}, "Operação Bloqueada!Nota fiscal emitida ou aprovada."},
+    {"approved", {{"Lanc_Aprov"}}, "Operação bloqueada. Nota Fiscal está aprovada ou transmitida."},
+    {"remittance",
+     {{"REMRELAC", "0002", "0000000004", "02/12/2026"}},
+     "Operação bloqueada! Nota fiscal relacionada a nota fiscal de remessa filial 0002, lançamento "
+     "0000000004 e "
+     "data 02/12/2026."},
+    {"storage return",
+     {{"NF_LancAG"}},
+     "Operação Bloqueada! Existe uma nota fiscal de retorno de armazenagem associada. A mesma deverá ser "
+     "excluída para que seja possível efetuar alteração/exclusão."},
+    // A row of the integrated period anywhere in the answer stops at the first row outside the table.
+    {"integrated period",
+     {{"XPTO"}, {"DFE11000_7", "0001", "10/12/2026"}},
+     "Data de entrada fora do período contábil de integração."},
+    {"stock period",
+     {{"LIB00200_2", "0001"}},
+     "Implantação (último lançamento do dia) já realizada para a data informada."},
+    {"origin",
+     {{"bloq_orig", "01Compra para comercialização", "0000000006", "0001"}},
+     "Operação bloqueada. Nota fiscal não pode ser excluída pois existe a nota de nº 0000000006 do tipo de "
+     "operação 01 (Compra para comercialização) que tem esta nota como origem."},
+    {"origin without a name",
+     {{"bloq_orig", "01", "0000000006"}},
+     "Operação bloqueada. Nota fiscal não pode ser excluída pois existe a nota de nº 0000000006 do tipo de "
+     "operação 01 () que tem esta nota como origem."},
+    // Codes outside the table only: taken as a stock irregularity with no product.
+    {"unknown codes",
+     {{"XPTO"}, {"ABC"}},
+     "Não foi possível deletar a nota fiscal: alguns itens gerariam valores "
+     "negativos para o estoque caso fossem excluídos."},
+};
+
+class DeletionReasons : public DeletionTest, public ::testing::WithParamInterface<ReasonCase> {};
+
+TEST_P(DeletionReasons, StopWithTheirMessage) {
+    const ReasonCase& c = GetParam();
+    Answer("DeletaNotaFiscal", [&c](const net::RpcRequest&) -> std::optional<Variant> {
+        Packet p;
+        for (std::string_view name : net::kClosingRowFields)
+            p.fields.push_back({std::string(name), FieldType::String, 250});
+        for (std::vector<std::string> row : c.rows) {
+            row.resize(6);
+            std::vector<Variant> values;
+            for (const std::string& v : row)
+                values.push_back(Variant(v));
+            p.rows.push_back({RowStatus::Unmodified, values, {}});
+        }
+        return Variant(ToDataPacket(p));
+    });
+    ListOn("0000000006");
+    dialogs.ExpectQuestion("Excl_Lanc").Answer(mr::Yes);
+    Delete();
+    ASSERT_EQ(dialogs.Errors().size(), 1u) << dialogs.Describe();
+    EXPECT_EQ(dialogs.Errors()[0].text, c.shown);
+    EXPECT_EQ(Form().data.cdsProdIrreg.RecordCount(), 0);
+    EXPECT_EQ(Count("NOTAFISCAL", "0000000006"), 1);
+}
+
+std::string ReasonName(const ::testing::TestParamInfo<ReasonCase>& param) {
+    std::string name = param.param.name;
+    std::replace_if(
+        name.begin(), name.end(), [](char ch) { return !isalnum(static_cast<unsigned char>(ch)); }, '_');
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, DeletionReasons, ::testing::ValuesIn(kReasons), ReasonName);
 
 } // namespace
 } // namespace dfe::dfe11000
