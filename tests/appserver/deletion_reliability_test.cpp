@@ -1,8 +1,10 @@
 // The deletion under failure: a server killed mid-way leaves each posting wholly there or wholly gone, and
 // the same answers on PostgreSQL as on SQLite.
+#include "appserver/modules/all_methods.h"
 #include "appserver/schema/schema_files.h"
 #include "appserver/schema/schema_migrator.h"
 #include "appserver/server/embedded_server.h"
+#include "appserver/server/tcp_server.h"
 #include "closing_draft.h"
 #include "deletion_draft.h"
 #include "platform/db/postgres_cluster.h"
@@ -224,6 +226,61 @@ TEST_F(DeletionPostgres, AnswersAsOnSqlite) {
     EXPECT_EQ(AnswerRows(fromPostgres[4]).rows.size(), 1u); // the product left negative
     EXPECT_TRUE(AnswerRows(fromPostgres[6]).rows.empty());
     EXPECT_EQ(AnswerRows(fromPostgres[8]).rows.size(), 1u); // the sample
+}
+
+// Two servers over one database, each posting deleted by six clients at once, three on each: every posting
+// goes once, and no balance loses its movements twice.
+TEST_F(DeletionPostgres, TheSamePostingDeletedAtOnceOnTwoServersGoesOnce) {
+    constexpr int kPostings = 10;
+    std::vector<std::string> numbers;
+    {
+        EmbeddedServer embedded(db::OpenDatabase(target_));
+        net::TNetConnection lanc(net::kLancNFEntrada);
+        lanc.SetHost(std::string(net::kInProcessHost));
+        lanc.Connect();
+        for (int n = 0; n < kPostings; ++n) {
+            auto args =
+                testing::ClosingOf(testing::ThreeItemPurchase("9" + testing::Seq(static_cast<size_t>(n), 5)));
+            numbers.push_back(ClosedNumber(AnswerRows(lanc.Call(args.kMethod, net::ToCallArgs(args)))));
+            ASSERT_FALSE(numbers.back().empty());
+        }
+    }
+    MethodRegistry registry;
+    RegisterAllMethods(registry);
+    const Dispatcher dispatcher(registry);
+    ServeOptions options;
+    options.port = 0;
+    auto open = [&] { return db::OpenDatabase(target_); };
+    TcpServer first(dispatcher, open, options), second(dispatcher, open, options);
+    first.Listen();
+    second.Listen();
+    std::thread a([&] { first.Run(); }), b([&] { second.Run(); });
+    std::vector<std::thread> clients;
+    for (int c = 0; c < 6; ++c) {
+        clients.emplace_back([&, c] {
+            net::TNetConnection connection(net::kLancNFEntrada);
+            connection.SetHost("127.0.0.1");
+            connection.SetPort(c % 2 == 0 ? first.Port() : second.Port());
+            connection.Connect();
+            for (const std::string& number : numbers) {
+                auto args = testing::DeletionOf("0001", number);
+                EXPECT_TRUE(AnswerRows(connection.Call(args.kMethod, net::ToCallArgs(args))).rows.empty())
+                    << number;
+            }
+        });
+    }
+    for (std::thread& t : clients)
+        t.join();
+    first.Stop();
+    second.Stop();
+    a.join();
+    b.join();
+    const auto db = open();
+    for (const std::string& number : numbers)
+        EXPECT_EQ(Parts(*db, number), kGone) << number;
+    ExpectBalancesAreTheirMovements(*db);
+    EXPECT_EQ(Scalar(*db, "SELECT COUNT(*) FROM SALDOESTOQUE WHERE QTSALDO < 0"), 0);
+    EXPECT_EQ(Scalar(*db, "SELECT COUNT(*) FROM LOGEXCLUSAONF"), kPostings);
 }
 
 } // namespace

@@ -135,6 +135,13 @@ struct Outcome {
 Outcome Delete(db::Database& db, const net::DeletaNotaFiscalArgs& a, DateTime now) {
     const PostingKey key{a.branch, a.postingNumber};
     const db::SqlParams params = KeyParams(key);
+    // The posting's row locked first: a second deletion (or a closing) of the same posting waits here for the
+    // first to end, then finds what it left, so nothing is reversed twice.
+    if (db.Execute(
+            "UPDATE NOTAFISCAL SET NRLANCTONF = NRLANCTONF WHERE CDFILIAL = :P_CDFILIAL AND NRLANCTONF ="
+            " :P_NRLANCTONF",
+            params) == 0)
+        return {};
     const std::optional<Stored> stored = ReadStored(db, params);
     // Deleted already (this request's first run, or another station): nothing else is touched.
     if (!stored) return {};
