@@ -1,6 +1,7 @@
 // The deletion under failure: a server killed mid-way leaves each posting wholly there or wholly gone, and
 // the same answers on PostgreSQL as on SQLite.
 #include "appserver/modules/all_methods.h"
+#include "appserver/modules/closing_checks.h"
 #include "appserver/schema/schema_files.h"
 #include "appserver/schema/schema_migrator.h"
 #include "appserver/server/embedded_server.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <iostream>
@@ -281,6 +283,40 @@ TEST_F(DeletionPostgres, TheSamePostingDeletedAtOnceOnTwoServersGoesOnce) {
     ExpectBalancesAreTheirMovements(*db);
     EXPECT_EQ(Scalar(*db, "SELECT COUNT(*) FROM SALDOESTOQUE WHERE QTSALDO < 0"), 0);
     EXPECT_EQ(Scalar(*db, "SELECT COUNT(*) FROM LOGEXCLUSAONF"), kPostings);
+}
+
+// Another station's work on the posting holds its row: the deletion waits for it before it reads anything,
+// then deletes what that work left, never taking the same stock out twice.
+TEST_F(DeletionPostgres, WaitsForAnotherTransactionOnThePosting) {
+    EmbeddedServer server(db::OpenDatabase(target_));
+    net::TNetConnection lanc(net::kLancNFEntrada);
+    lanc.SetHost(std::string(net::kInProcessHost));
+    lanc.Connect();
+    auto closing = testing::ClosingOf(testing::ThreeItemPurchase());
+    const std::string number = ClosedNumber(AnswerRows(lanc.Call(closing.kMethod, net::ToCallArgs(closing))));
+    ASSERT_FALSE(number.empty());
+
+    const auto other = db::OpenDatabase(target_);
+    auto held = std::make_unique<db::Transaction>(*other, db::TransactionMode::Write);
+    // The other work takes the posting's stock out, as a deletion or a closing does, and has not committed.
+    other->Execute(
+        "UPDATE NOTAFISCAL SET VRNOTAFISC = VRNOTAFISC WHERE CDFILIAL = '0001' AND NRLANCTONF = :N",
+        {{"N", number}});
+    UnpostPosting(*other, {"0001", number}, true);
+    std::atomic<bool> answered{false};
+    Packet answer;
+    std::thread deleting([&] {
+        auto args = testing::DeletionOf("0001", number);
+        answer = AnswerRows(lanc.Call(args.kMethod, net::ToCallArgs(args)));
+        answered = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_FALSE(answered) << "the deletion went on beside a transaction holding the posting";
+    held->Commit();
+    deleting.join();
+    EXPECT_TRUE(answer.rows.empty());
+    EXPECT_EQ(Parts(*other, number), kGone);
+    ExpectBalancesAreTheirMovements(*other);
 }
 
 } // namespace
