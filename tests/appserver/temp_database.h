@@ -22,7 +22,8 @@ public:
         static int created = 0;
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = info ? std::string(info->test_suite_name()) + "_" + info->name() : "suite";
-        std::replace(name.begin(), name.end(), '/', '_'); // parameterized tests' names
+        // Parameterized tests carry slashes in their names.
+        std::replace(name.begin(), name.end(), '/', '_');
         path_ = (std::filesystem::temp_directory_path() / ("dfe_appserver_" + std::to_string(getpid()) + "_" +
                                                            std::to_string(++created) + "_" + name + ".db"))
                     .string();

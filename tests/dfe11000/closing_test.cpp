@@ -2,6 +2,7 @@
 // installments, closed with "Fechar NF"; the server's number reaches the list row, and the database holds the
 // posting, its stock movements, payable titles and fiscal book lines.
 #include "module_fixture.h"
+#include "purchase_script.h"
 
 #include "platform/ui/scenario_driver.h"
 
@@ -34,52 +35,8 @@ protected:
     }
 };
 
-constexpr const char* kPurchase = R"(open DFE11000
-click sbtIncNF
-type dbeCdEmpresa 01
-press Tab
-type dbeCdTipoOper 01
-press Tab
-type dbeNrInsJurNF 45.678.901/0001-75
-press Tab
-focus dbeModDocFis
-type dbeModDocFis 55
-press Tab
-type dbeSerie 1
-press Tab
-type dbeNumero 4471
-press Tab
-type dbdDtEmissao 09/12/2026
-press Tab
-press Tab
-focus dbeChaveAcesso
-type dbeChaveAcesso 3526.1245.6789.0100.0175.5500.1000.0044.7110.0000.4710
-press Tab
-focus dbgItemProduto
-press Insert
-pick CDARVPROD=1.02.001
-ellipsis dbgItemProduto
-press Right
-click bbtOK
-type 20
-press Right
-type 28,4
-press Right
-cell dbgItemProduto current CDSITUTRIBPR
-type 000
-press Right
-type 1102
-press Down
-expect focus dbgItemProImpos
-type dbeVrNotaFisc 568,00
-press Tab
-click tshVencimento
-expect rows cdsContaPagar 2
-click tshFormulario
-)";
-
 TEST_F(ClosingTest, APurchaseClosedIsStoredAsStockPayablesAndFiscalBook) {
-    Script(std::string(kPurchase) + "click sbtConfirmar\nexpect no-message\n");
+    Script(std::string(testing::kPurchase) + "click sbtConfirmar\nexpect no-message\n");
     TfrmLancNFEntrada& form = *Cli_dfe11000().frmLancNFEntrada;
     const std::string number = form.data.cdsRomaneioNF.FieldByName("NRLANCTONF").AsString();
     ASSERT_NE(number, "NOVOCODIGO");
@@ -99,7 +56,7 @@ TEST_F(ClosingTest, ANewPostingSendsAFirstRunsArguments) {
         sent = request;
         return std::nullopt; // the server closes it
     });
-    Script(std::string(kPurchase) + "click sbtConfirmar\nexpect no-message\n");
+    Script(std::string(testing::kPurchase) + "click sbtConfirmar\nexpect no-message\n");
     ASSERT_EQ(sent.args.size(), 36u);
     EXPECT_EQ(sent.args[17].value.AsString(), "0");
     EXPECT_EQ(sent.args[29].value.AsString(), "N");
@@ -116,7 +73,7 @@ TEST_F(ClosingTest, ANewPostingSendsAFirstRunsArguments) {
 TEST_F(ClosingTest, AWarningAcceptedInTheErrorDialogClosesTheSecondTime) {
     lookups_->Execute("INSERT INTO IMPLANTESTQ (CDFILIAL, DTIMPLANT) VALUES ('0001', :P_DATA)",
                       {{"P_DATA", Variant(support::zymora::DataProc("0001").DatePart().AddDays(5))}});
-    Script(std::string(kPurchase) + R"(click sbtConfirmar
+    Script(std::string(testing::kPurchase) + R"(click sbtConfirmar
 expect form frmErros
 expect cell dbgErros 1 DSERRO "Implantação (último lançamento do dia) já realizada para a data informada."
 click bbtOK

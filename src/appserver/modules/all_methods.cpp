@@ -5,10 +5,12 @@
 #include "appserver/modules/apportionment_methods.h"
 #include "appserver/modules/catalogue_methods.h"
 #include "appserver/modules/closing_methods.h"
+#include "appserver/modules/deletion_methods.h"
 #include "appserver/modules/document_identity_methods.h"
 #include "appserver/modules/implantation_methods.h"
 #include "appserver/modules/installment_methods.h"
 #include "appserver/modules/item_methods.h"
+#include "appserver/modules/nfe_status_methods.h"
 #include "appserver/modules/origin_methods.h"
 #include "appserver/modules/outsourcing_methods.h"
 #include "appserver/modules/parameter_methods.h"
@@ -28,11 +30,13 @@ void RegisterAllMethods(MethodRegistry& registry) {
     RegisterApportionmentMethods(registry);
     RegisterCatalogueMethods(registry);
     RegisterClosingMethods(registry);
+    RegisterDeletionMethods(registry);
     RegisterDocumentIdentityMethods(registry);
     RegisterImplantationMethods(registry);
     RegisterInstallmentMethods(registry);
     RegisterItemMethods(registry);
     RegisterNfeIntakeMethods(registry);
+    RegisterNfeStatusMethods(registry);
     RegisterOriginMethods(registry);
     RegisterOutsourcingMethods(registry);
     RegisterParameterMethods(registry);

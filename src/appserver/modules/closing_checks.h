@@ -42,6 +42,26 @@ struct ClosingCheckOptions {
 std::vector<Finding> CheckPosting(db::Database& db, const PostingKey& key,
                                   const ClosingCheckOptions& options);
 
+// A stock balance a posting's movements changed, and by how much (in stock units).
+struct StockBalance {
+    std::string branch, product, warehouse, location;
+    double quantity = 0;
+};
+
+// What UnpostPosting took out: the stock posting ("" when none) and the balances its movements had changed.
+struct Unposted {
+    std::string stockPosting;
+    std::vector<StockBalance> balances;
+};
+
+// Takes out what a closing made of the posting: its movements out of the balances and deleted, its payable
+// titles and its fiscal book. The stock posting's header stays for a closing, which keeps its number, and
+// goes with `dropStockPosting`.
+Unposted UnpostPosting(db::Database& db, const PostingKey& key, bool dropStockPosting);
+
+// The balances among these that now stand below zero.
+std::vector<StockBalance> NegativeBalances(db::Database& db, const std::vector<StockBalance>& balances);
+
 // Reverses what an earlier closing of the posting made of it and makes it again from the stored rows. Gives
 // the stock posting's number ("" when the posting moves no stock) and adds a LIB00200_3 warning per product
 // whose stock would become negative.

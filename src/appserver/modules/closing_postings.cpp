@@ -27,12 +27,7 @@ std::string TextAt(const Packet& p, size_t row, std::string_view field) {
     return v.IsNull() ? std::string() : text::Trim(v.AsString());
 }
 
-struct Balance {
-    std::string branch, product, warehouse, location;
-    double quantity = 0;
-};
-
-db::SqlParams BalanceParams(const Balance& b) {
+db::SqlParams BalanceParams(const StockBalance& b) {
     return {
         {"P_FILIAL", b.branch}, {"P_PRODUTO", b.product}, {"P_ALMOX", b.warehouse}, {"P_LOCAL", b.location}};
 }
@@ -40,17 +35,17 @@ constexpr const char* kBalanceWhere = " WHERE CDFILIAL = :P_FILIAL AND CDPRODUTO
                                       " AND CDALMOXARIFE = :P_ALMOX AND CDLOCALESTOQ = :P_LOCAL";
 
 // Takes the stock posting's movements out of the balances and deletes them; gives what each balance lost.
-std::vector<Balance> ReverseStock(db::Database& db, const db::SqlParams& stock) {
+std::vector<StockBalance> ReverseStock(db::Database& db, const db::SqlParams& stock) {
     const Packet groups = db.Query(std::string("SELECT ") + kBalanceKey +
                                        ", SUM(QTMOVIMENTO) AS QT, SUM(VRMOVIMENTO) AS VR FROM ITLANCESTOQUE"
                                        " WHERE CDFILIAL = :S_FILIAL AND NRLANCESTQ = :S_NUMERO GROUP BY " +
                                        kBalanceKey,
                                    stock);
-    std::vector<Balance> out;
+    std::vector<StockBalance> out;
     for (size_t r = 0; r < groups.rows.size(); ++r) {
-        Balance b{TextAt(groups, r, "CDFILIMOVI"), TextAt(groups, r, "CDPRODUTO"),
-                  TextAt(groups, r, "CDALMOXARIFE"), TextAt(groups, r, "CDLOCALESTOQ"),
-                  groups.rows[r].values[4].AsFloat()};
+        StockBalance b{TextAt(groups, r, "CDFILIMOVI"), TextAt(groups, r, "CDPRODUTO"),
+                       TextAt(groups, r, "CDALMOXARIFE"), TextAt(groups, r, "CDLOCALESTOQ"),
+                       groups.rows[r].values[4].AsFloat()};
         db::SqlParams params = BalanceParams(b);
         params.push_back({"P_QT", groups.rows[r].values[4]});
         params.push_back({"P_VR", groups.rows[r].values[5]});
@@ -117,6 +112,39 @@ std::string StockPostingNumber(db::Database& db, const PostingKey& key, const st
 
 } // namespace
 
+Unposted UnpostPosting(db::Database& db, const PostingKey& key, bool dropStockPosting) {
+    const db::SqlParams keyParams = KeyParams(key);
+    Unposted out;
+    const Packet stock = db.Query(
+        "SELECT NRLANCESTQ FROM LANCESTOQUE WHERE CDFILLANC = :P_CDFILIAL AND NRLANCTONF = :P_NRLANCTONF",
+        keyParams);
+    if (!stock.rows.empty()) {
+        out.stockPosting = TextAt(stock, 0, "NRLANCESTQ");
+        const db::SqlParams stockKey = {{"S_FILIAL", key.branch}, {"S_NUMERO", out.stockPosting}};
+        out.balances = ReverseStock(db, stockKey);
+        if (dropStockPosting)
+            db.Execute("DELETE FROM LANCESTOQUE WHERE CDFILIAL = :S_FILIAL AND NRLANCESTQ = :S_NUMERO",
+                       stockKey);
+    }
+    db.Execute("DELETE FROM TITULOPAGAR WHERE CDFILIAL = :P_CDFILIAL AND NRLANCTONF = :P_NRLANCTONF",
+               keyParams);
+    db.Execute("DELETE FROM ITLIVROENTRADA WHERE CDFILIAL = :P_CDFILIAL AND NRLANCTONF = :P_NRLANCTONF",
+               keyParams);
+    db.Execute("DELETE FROM LIVROENTRADA WHERE CDFILIAL = :P_CDFILIAL AND NRLANCTONF = :P_NRLANCTONF",
+               keyParams);
+    return out;
+}
+
+std::vector<StockBalance> NegativeBalances(db::Database& db, const std::vector<StockBalance>& balances) {
+    std::vector<StockBalance> out;
+    for (const StockBalance& b : balances) {
+        const Packet now =
+            db.Query(std::string("SELECT QTSALDO FROM SALDOESTOQUE") + kBalanceWhere, BalanceParams(b));
+        if (!now.rows.empty() && now.rows[0].values[0].AsFloat() < -kQuantityEpsilon) out.push_back(b);
+    }
+    return out;
+}
+
 std::string PostPosting(db::Database& db, const PostingKey& key, const std::string& operatorCode,
                         DateTime now, std::vector<Finding>& findings) {
     const db::SqlParams keyParams = KeyParams(key);
@@ -134,22 +162,10 @@ std::string PostPosting(db::Database& db, const PostingKey& key, const std::stri
     db::SqlParams posting = keyParams;
     posting.push_back({"P_CDFILIRECE", TextAt(header, 0, "CDFILIRECE")});
 
-    // Undo what an earlier closing made.
-    std::string stockNumber;
-    std::vector<Balance> reversed;
-    const Packet stock = db.Query(
-        "SELECT NRLANCESTQ FROM LANCESTOQUE WHERE CDFILLANC = :P_CDFILIAL AND NRLANCTONF = :P_NRLANCTONF",
-        keyParams);
-    if (!stock.rows.empty()) {
-        stockNumber = TextAt(stock, 0, "NRLANCESTQ");
-        reversed = ReverseStock(db, {{"S_FILIAL", key.branch}, {"S_NUMERO", stockNumber}});
-    }
-    db.Execute("DELETE FROM TITULOPAGAR WHERE CDFILIAL = :P_CDFILIAL AND NRLANCTONF = :P_NRLANCTONF",
-               keyParams);
-    db.Execute("DELETE FROM ITLIVROENTRADA WHERE CDFILIAL = :P_CDFILIAL AND NRLANCTONF = :P_NRLANCTONF",
-               keyParams);
-    db.Execute("DELETE FROM LIVROENTRADA WHERE CDFILIAL = :P_CDFILIAL AND NRLANCTONF = :P_NRLANCTONF",
-               keyParams);
+    // Undo what an earlier closing made; its stock posting keeps its number.
+    const Unposted undone = UnpostPosting(db, key, false);
+    std::string stockNumber = undone.stockPosting;
+    const std::vector<StockBalance>& reversed = undone.balances;
 
     // Make it again.
     if (movesStock &&
@@ -168,15 +184,11 @@ std::string PostPosting(db::Database& db, const PostingKey& key, const std::stri
                    params);
     }
     // A balance that loses more than the posting now brings would go below zero.
-    for (const Balance& b : reversed) {
-        const Packet now_ =
-            db.Query(std::string("SELECT QTSALDO FROM SALDOESTOQUE") + kBalanceWhere, BalanceParams(b));
-        if (!now_.rows.empty() && now_.rows[0].values[0].AsFloat() < -kQuantityEpsilon) {
-            bool listed = false;
-            for (const Finding& f : findings)
-                listed = listed || (f.row.code == "LIB00200_3" && f.row.object == b.product);
-            if (!listed) findings.push_back({{"LIB00200_3", b.product, b.branch}, "LIB00200_3"});
-        }
+    for (const StockBalance& b : NegativeBalances(db, reversed)) {
+        bool listed = false;
+        for (const Finding& f : findings)
+            listed = listed || (f.row.code == "LIB00200_3" && f.row.object == b.product);
+        if (!listed) findings.push_back({{"LIB00200_3", b.product, b.branch}, "LIB00200_3"});
     }
     if (!active) return stockNumber;
 

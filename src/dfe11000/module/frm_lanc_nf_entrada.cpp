@@ -1,6 +1,7 @@
 // The posting form's composition: its panels built once each, and its events handed to the rules.
 #include "dfe11000/module/frm_lanc_nf_entrada.h"
 
+#include "dfe11000/closing/deletion_rules.h"
 #include "dfe11000/closing/error_list.h"
 #include "dfe11000/header/access_key_rules.h"
 #include "dfe11000/header/document_rules.h"
@@ -83,6 +84,10 @@ void TfrmLancNFEntrada::sbtIncluirClick() {
 
 void TfrmLancNFEntrada::sbtAlterarClick() {
     Editing().Change();
+}
+
+void TfrmLancNFEntrada::sbtExcluirClick() {
+    Deletion().sbtExcluirClick();
 }
 
 void TfrmLancNFEntrada::sbtConfirmarClick() {

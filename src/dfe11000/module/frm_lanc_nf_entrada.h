@@ -33,6 +33,7 @@ class RelatedDocumentRules;
 class TaxRules;
 class ClosingRules;
 class ErrorListRules;
+class DeletionRules;
 class PayableRules;
 class ScreenLayout;
 class BranchPanel;
@@ -79,6 +80,7 @@ public:
     PayableRules& Payables() const { return *payables_; }
     ClosingRules& Closing() const { return *closing_; }
     ErrorListRules& Errors() const { return *errors_; }
+    DeletionRules& Deletion() const { return *deletion_; }
     ScreenLayout& Layout() const { return *layout_; }
     BranchPanel& Branch() const { return *branch_; }
     KeyboardHook& Keys() const { return *keys_; }
@@ -90,6 +92,7 @@ public:
     // ---- The standard commands of the base form
     void sbtIncluirClick() override;
     void sbtAlterarClick() override;
+    void sbtExcluirClick() override;
     void sbtConfirmarClick() override;
     void sbtCancelarClick() override;
     void sbtProcurarClick() override;
@@ -127,6 +130,7 @@ private:
     std::unique_ptr<PayableRules> payables_;
     std::unique_ptr<ClosingRules> closing_;
     std::unique_ptr<ErrorListRules> errors_;
+    std::unique_ptr<DeletionRules> deletion_;
 };
 
 } // namespace dfe::dfe11000

@@ -91,6 +91,8 @@ struct PostingDataSets {
     DataSet cdsItemProdutoAux{"cdsItemProdutoAux"};
     DataSet cdsErrosFech{"cdsErrosFech"};
     DataSet cdsLiberacao{"cdsLiberacao"};
+    // The quality occurrences of the posting the delete command is about.
+    DataSet cdsMovOcorr{"cdsMovOcorr"};
 
     // ---- Data sources, components of the form (CreateSources)
     DataSource* dtsRomaneioNF = nullptr;

@@ -35,6 +35,8 @@ public:
     void ControlaBotoes(DataSource& source);
     void AtualizaMenus();
     void DisableForInsert();
+    // A refused release password: every pending change of the posting undone, the list's commands again.
+    void ReleaseFailed();
 
     // ---- Reactions of the datasets
     void cdsNotaFiscalNewRecord();
@@ -83,7 +85,6 @@ private:
     void RunPendingExit();
     bool CancelEditedDetail();
     void CancelDetailsAndRow();
-    void ReleaseFailed();
     bool StockMoves();
     void UpdateStockDate();
     void EnableBranchEditors(bool enabled);

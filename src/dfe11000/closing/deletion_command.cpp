@@ -1,0 +1,169 @@
+// The delete command: every check before the server is asked, in the order the clerk meets them.
+#include "dfe11000/closing/deletion_rules.h"
+
+#include "dfe11000/closing/release_rules.h"
+#include "dfe11000/header/header_rules.h"
+#include "dfe11000/module/frm_lanc_nf_entrada.h"
+#include "dfe11000/module/module_helpers.h"
+#include "dfe11000/posting/editing_helpers.h"
+#include "dfe11000/posting/posting_editor.h"
+#include "dfe11000/posting/posting_loader.h"
+#include "dfe11000/server/inventory_check.h"
+#include "platform/core/abort.h"
+#include "platform/core/text.h"
+#include "platform/net/deletion_calls.h"
+#include "support/show_msg.h"
+#include "support/zymora.h"
+
+namespace dfe::dfe11000 {
+namespace {
+
+const std::vector<std::string> kMessages = {
+    "Ocorr_Atend|Nota fiscal não pode ser excluída! Existe ocorrência de atendimento (%s) para esta nota.",
+    "Excl_Lanc|ATENÇÃO! Ao confirmar essa exclusão, o sistema estará excluindo todo o lançamento. Se quiser "
+    "excluir apenas um ítem, selecione-o e pressione <CTRL+DELETE>. Confirma exclusão de todo lançamento?",
+    "Exc_msg|Excluindo nota fiscal...",
+    "Nao_Excl|Existe análise/auditoria para a nota fiscal selecionada.",
+    "Amostra_Cad|Existe amostra de processamento cadastrada para a NF.",
+    "Nota_Emit|Operação Bloqueada!Nota fiscal emitida ou aprovada.",
+    "Lanc_Aprov|Operação bloqueada. Nota Fiscal está aprovada ou transmitida.",
+    "DtInteg|Data de entrada fora do período contábil de integração.",
+    "Erro|Ocorreu um erro inesperado na tentativa de Fechamento da Nota Fiscal.",
+    "Implan_Rea|Implantação (último lançamento do dia) já realizada para a data informada.",
+    "Del_Est_Irreg|Não foi possível deletar a nota fiscal: alguns itens gerariam valores negativos para o "
+    "estoque caso fossem excluídos.",
+    "OpcExc|Não foi possível deletar a nota fiscal: Alguns itens gerariam valores negativos para o estoque "
+    "caso fossem excluídos.",
+    "opc_exc1|[Exclui] Exclui todos os produtos da nota fiscal, gerando estoque negativo.",
+    "opc_exc2|[Cancela] Cancela exclusão da nota fiscal.",
+    "BtnExc1|Exclui",
+    "BtnExc2|Cancela",
+    "Sim|Sim",
+    "Nao|Não",
+};
+
+const std::vector<std::string> kMessages2 = {
+    "BloqManif_Exc|Atenção! Nota Fiscal com manifestação %s. Deseja confirmar a operação?",
+    "Manif4|Operação Confirmada",
+    "Manif8|Ciência da Emissão",
+    "mens_Log|Nota fiscal de número de lançamento igual a  %s pertencente a capa de RE foi excluída.",
+    "REMRELAC|Operação bloqueada! Nota fiscal relacionada a nota fiscal de remessa filial %s, lançamento %s "
+    "e "
+    "data %s.",
+    "NF_LancAG|Operação Bloqueada! Existe uma nota fiscal de retorno de armazenagem associada. A mesma "
+    "deverá "
+    "ser excluída para que seja possível efetuar alteração/exclusão.",
+    "bloq_orig|Operação bloqueada. Nota fiscal não pode ser excluída pois existe a nota de nº %s do tipo de "
+    "operação %s (%s) que tem esta nota como origem.",
+    "Op_Bloq|Operação Bloqueada! Nota Fiscal transmitida, aceita ou denegada eletronicamente.",
+};
+
+DateTime DateOf(const DataSet& ds, const char* name) {
+    const Field* field = ds.Active() && !ds.IsEmpty() ? ds.FindField(name) : nullptr;
+    return field && !field->IsNull() ? field->AsDateTime() : DateTime();
+}
+
+} // namespace
+
+DeletionRules::DeletionRules(TfrmLancNFEntrada& form) : ModulePart(form) {
+    form_.msgPadrao.AddLines(kMessages);
+    form_.msgPadrao2.AddLines(kMessages2);
+}
+
+void DeletionRules::sbtExcluirClick() {
+    ModuleState& st = Cli_dfe11000();
+    const DataSet& row = data_.cdsRomaneioNF;
+    if (!row.Active() || row.IsEmpty()) return support::MensErro(form_.msgMensagensPadroes, "Sem_Regi", true);
+
+    AtualizaStatusNF();
+    if (FieldText(data_.cdsParamDFE, "IDCTRLESTQ") != "N" && form_.Header().TipoOper().IDATUESTTPOP != "N")
+        ValidaInventario(form_, ui_.medCdFilial->Text(), support::zymora::DataProc(ui_.medCdFilial->Text()));
+    form_.Loader().GetNotaFiscal();
+    RefuseQualityOccurrence();
+    ReleaseOrUndo();
+    Confirma_Liberacao(form_, ui_.medCdFilial->Text(), st.boAltLiberacao,
+                       DateOf(data_.cdsNotaFiscal, "DTENTRSAID"));
+    form_.Header().Vd_FiliInat();
+
+    if (support::ShowMsg(form_.msgPadrao, "Excl_Lanc", DialogType::Confirmation, mb::YesNo) != mr::Yes) {
+        st.boAltLiberacao = false;
+    } else if (ConfirmManifestation()) {
+        form_.Repaint();
+        const bool monthlyBase = HandOverMonthlyBase();
+        HandOverReplicas();
+        if (!monthlyBase) Exclui_NF("0");
+    }
+    st.boAlteraNumNF = false;
+}
+
+void DeletionRules::RefuseQualityOccurrence() {
+    const DataSet& nf = data_.cdsNotaFiscal;
+    DataSet& occurrences = data_.cdsMovOcorr;
+    occurrences.SetData(
+        server_.Call(server_.netLancNFEntrada, net::kGetMovOcorr,
+                     net::CallArgs().Str(FieldText(nf, "CDFILIAL")).Str(FieldText(nf, "NRLANCTONF"))));
+    if (occurrences.IsEmpty()) return;
+    occurrences.First();
+    support::MensErro(FillPercentS(form_.msgPadrao.Msg("Ocorr_Atend"), FieldText(occurrences, "NROCORRMOV")),
+                      true);
+}
+
+void DeletionRules::ReleaseOrUndo() {
+    try {
+        form_.Release().SenhaLiberacao();
+    } catch (...) {
+        form_.Editing().ReleaseFailed();
+        throw;
+    }
+}
+
+bool DeletionRules::ConfirmManifestation() {
+    const DataSet& nf = data_.cdsNotaFiscal;
+    const std::string key = FieldText(nf, "NRACESSONFE");
+    if (key.empty()) return true;
+    // The server keeps the recipient's events by key; "1" asks for the manifestation.
+    const Variant answer = server_.Call(server_.netLancNFEntrada, "GetManifestacao",
+                                        net::CallArgs()
+                                            .Str(FieldText(nf, "CDEMPRESA"))
+                                            .Str(FieldText(nf, "CDINSCESTA"))
+                                            .Str("1")
+                                            .Str("")
+                                            .Str(key));
+    const std::string code = answer.IsNull() ? std::string() : text::Left(answer.AsString(), 1);
+    if (code != "4" && code != "8") return true;
+    const std::string question =
+        FillPercentS(form_.msgPadrao2.Msg("BloqManif_Exc"), form_.msgPadrao2.Msg("Manif" + code));
+    if (support::MsgAlertEx(question, DialogType::Confirmation,
+                            {form_.msgPadrao.Msg("Sim"), form_.msgPadrao.Msg("Nao")}, "BloqManif_Exc") == 10)
+        return true;
+    form_.Editing().ReleaseFailed();
+    return false;
+}
+
+bool DeletionRules::HandOverMonthlyBase() {
+    const DataSet& row = data_.cdsRomaneioNF;
+    const Variant answer =
+        server_.Call(server_.netLancNFEntrada, net::kBaseCalcMensal,
+                     net::CallArgs().Str(FieldText(row, "CDFILIAL")).Str(FieldText(row, "NRLANCTONF")));
+    if (answer.IsNull() || !answer.AsBoolean()) return false;
+    OpenGer41300(ui_.medCdFilial->Text() + "|" + FieldText(row, "CDFILIAL") + "|" +
+                 FieldText(row, "NRLANCTONF") + "|False|0");
+    form_.Repaint();
+    return true;
+}
+
+void DeletionRules::HandOverReplicas() {
+    if (!ui_.sbtReplicDoc->Down()) return;
+    const DataSet& row = data_.cdsRomaneioNF;
+    OpenGer41300(ui_.medCdFilial->Text() + "|" + FieldText(row, "CDFILIAL") + "|" +
+                 FieldText(row, "NRLANCTONF") + "|0");
+    Cli_dfe11000().boReplic = true;
+    form_.Repaint();
+}
+
+// A module that could not be opened cannot have let the deletion go on: the clerk was told why.
+void DeletionRules::OpenGer41300(const std::string& values) {
+    if (!support::zymora::LoadBPL("Ger41300", values)) ThrowAbort();
+}
+
+} // namespace dfe::dfe11000
