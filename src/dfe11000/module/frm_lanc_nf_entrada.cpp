@@ -18,6 +18,7 @@
 #include "dfe11000/module/branch_panel.h"
 #include "dfe11000/module/frame_layout.h"
 #include "dfe11000/module/keyboard_hook.h"
+#include "dfe11000/module/pending_commands.h"
 #include "dfe11000/module/screen_layout.h"
 #include "dfe11000/posting/posting_editor.h"
 #include "dfe11000/posting/posting_grids.h"
@@ -75,6 +76,7 @@ void TfrmLancNFEntrada::WireEvents() {
     List().Wire();
     Loader().Wire();
     Editing().Wire();
+    WirePendingCommands(*this);
 }
 
 void TfrmLancNFEntrada::sbtIncluirClick() {

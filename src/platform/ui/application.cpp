@@ -296,6 +296,11 @@ int Application::ProcessKeyDown(int key, ShiftState shift) {
     if ((shift.ctrl || shift.alt || (key >= key::F1 && key <= key::F12)) && MenuShortcut(*form, key, shift))
         return key::None;
     if (key == key::Tab && !shift.ctrl && !shift.alt) form->SelectNext(!shift.shift);
+    // Esc that nothing in a dialog took cancels it, as its Cancel button would (closing asks first).
+    if (key == key::Escape && !shift.ctrl && !shift.alt && form->IsModal()) {
+        form->Close();
+        return key::None;
+    }
     return key;
 }
 
