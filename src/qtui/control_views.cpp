@@ -424,6 +424,7 @@ private:
         const bool amount =
             field && (field->DataType() == FieldType::Float || field->DataType() == FieldType::Integer);
         line_->setAlignment((amount ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        FitValue(text);
         const dfe::Form* form = edit_.ParentForm();
         const bool focused = form && form->ActiveControl() == &edit_;
         const int caret = focused ? static_cast<int>(text.size()) : 0;
@@ -432,6 +433,20 @@ private:
         else if (line_->hasSelectedText() || line_->cursorPosition() != caret)
             line_->setCursorPosition(caret);
     }
+
+    // A value longer than its edit is drawn a little smaller rather than cut, down to a size still read
+    // with ease; past that the edit scrolls as any does.
+    void FitValue(const QString& text) {
+        QFont font = line_->parentWidget() ? line_->parentWidget()->font() : line_->font();
+        const int room = line_->contentsRect().width() - 6;
+        for (qreal size = font.pointSizeF(); size > kSmallestValuePoints;) {
+            if (QFontMetrics(font).horizontalAdvance(text) <= room) break;
+            size -= 0.5;
+            font.setPointSizeF(size);
+        }
+        if (line_->font() != font) line_->setFont(font);
+    }
+    static constexpr qreal kSmallestValuePoints = 7.0;
 
     Edit& edit_;
     QLineEdit* line_;

@@ -272,6 +272,8 @@ void FormView::CentreOnOwner(QWidget& frame) {
 void FormView::FocusChanged(Control* to) {
     ControlView* view = to ? ViewOf(*to) : nullptr;
     QWidget* target = view ? view->FocusWidget() : Client();
+    // The focus is drawn on every kind of control (combos, radios and check boxes too), as after Tab.
+    if (target) target->window()->setAttribute(Qt::WA_KeyboardFocusChange, true);
     if (target && QApplication::focusWidget() != target) target->setFocus(Qt::OtherFocusReason);
     if (view) view->Refresh();
 }

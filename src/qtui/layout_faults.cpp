@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -52,6 +53,8 @@ void CheckCaption(const ControlView& view, std::vector<std::string>& faults) {
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         if (!button->text().isEmpty() && button->sizeHint().width() > button->width() + 2)
             cut(button->text());
+    } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+        if (TextWidth(*line, line->text()) > line->contentsRect().width() - 4) cut(line->text());
     } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
         if (!group->title().isEmpty() && TextWidth(*group, group->title()) + 16 > group->width())
             cut(group->title());

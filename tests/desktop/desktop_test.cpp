@@ -220,6 +220,21 @@ TEST_F(DesktopTest, AClickFocusesTheControlAndThePageScrollsToTheFocus) {
     EXPECT_FALSE(shown->visibleRegion().isEmpty()) << "the focused total is scrolled out of sight";
 }
 
+TEST_F(DesktopTest, TheInstallmentsShowTheirTotalUnderTheGrid) {
+    BackToList(1);
+    Key(Qt::Key_PageDown);
+    auto* bar = WidgetOf("pgcPadrao")->findChild<QTabBar*>();
+    ASSERT_NE(bar, nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+    Settle();
+    ASSERT_EQ(ActivePage(), "tshVencimento");
+    auto* line = qobject_cast<QLabel*>(WidgetOf("lblTotalVenc"));
+    ASSERT_NE(line, nullptr);
+    // The first posting's two installments of 2.231,75.
+    EXPECT_EQ(line->text().toStdString(), "Total das parcelas: 4.463,50");
+    EXPECT_FALSE(line->visibleRegion().isEmpty());
+}
+
 TEST_F(DesktopTest, TheFilterOpenedInTheMiddleOfTheHostWindow) {
     EXPECT_LE(std::abs(filterOffCentre.x()), 2);
     EXPECT_LE(std::abs(filterOffCentre.y()), 2);
@@ -261,8 +276,10 @@ TEST_F(DesktopTest, PicturesOfTheScreenAsDesignedAndMaximised) {
         Form* filter = App().ActiveForm();
         ASSERT_NE(filter, nullptr);
         picture("desktop_filtro_tela.png");
-        maximise(*filter, true);
-        picture("desktop_filtro_max.png");
+        // Without a window manager nothing maximises a top-level window: it is given the screen instead.
+        Renderer().ViewOf(*filter).Frame()->setGeometry(0, 0, 1280, 800);
+        Settle(150);
+        EXPECT_TRUE(Renderer().Screenshot(*filter, Picture("desktop_filtro_max.png")));
         Key(Qt::Key_Escape);
     });
     QWidget* button = WidgetOf("sbtFiltro");

@@ -10,6 +10,7 @@
 #include "dfe11000/header/participant_rules.h"
 #include "dfe11000/header/transport_rules.h"
 #include "dfe11000/items/charges.h"
+#include "dfe11000/items/installment_total.h"
 #include "dfe11000/items/item_layout.h"
 #include "dfe11000/items/item_rules.h"
 #include "dfe11000/items/payables.h"
@@ -76,6 +77,7 @@ void TfrmLancNFEntrada::WireEvents() {
     List().Wire();
     Loader().Wire();
     Editing().Wire();
+    WireInstallmentTotal(*this);
     WirePendingCommands(*this);
 }
 
