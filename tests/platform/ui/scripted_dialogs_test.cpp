@@ -158,6 +158,14 @@ TEST_F(ModalTest, EscCancelsTheDialogAsItsCloseDoes) {
     EXPECT_TRUE(owner.Visible());
 }
 
+TEST_F(ModalTest, EnterPressesTheOkButton) {
+    d.ExpectModal().Do([&](Form&) {
+        edt->SetFocus();
+        app.PressKey(key::Enter);
+    });
+    EXPECT_EQ(dialog.ShowModal(), mr::Ok);
+}
+
 TEST_F(ModalTest, AModalFormNobodyExpectedFails) {
     EXPECT_THROW(dialog.ShowModal(), ScriptFailure);
 }
