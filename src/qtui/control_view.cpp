@@ -147,6 +147,10 @@ bool StretchesWide(const Control& control) {
     if (!parent || dynamic_cast<const Button*>(&control) || dynamic_cast<const SpeedButton*>(&control) ||
         dynamic_cast<const CheckBox*>(&control) || dynamic_cast<const RadioButton*>(&control))
         return false;
+    // Short fields (codes, dates, amounts) keep their size; texts, lists and containers take the room.
+    const bool roomy = dynamic_cast<const Container*>(&control) || control.IsGrid() || control.IsRichText() ||
+                       dynamic_cast<const Memo*>(&control) || control.Width() >= 150;
+    if (!roomy) return false;
     const int right = control.Left() + control.Width();
     if (DesignedWidth(*parent) - right > 16) return false;
     for (const Control* other : parent->Children()) {
