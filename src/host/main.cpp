@@ -56,6 +56,12 @@ bool WantsEmbeddedDefault(const HostOptions& options, const std::optional<std::f
     return true;
 }
 
+std::string SessionText(const HostContext& c) {
+    return "Operador: " + c.operatorCode + "  |  Filial: " + c.branch +
+           "  |  Data: " + c.ProcessingDate(c.branch).Format("dd/mm/yyyy") +
+           "  |  Servidor: " + c.serverHost + ":" + std::to_string(c.serverPort);
+}
+
 int RunWindowed(Application& app, Host& host, const HostOptions& options, int& argc, char** argv) {
     BuildHostMenu(host);
     if (options.script)
@@ -64,6 +70,7 @@ int RunWindowed(Application& app, Host& host, const HostOptions& options, int& a
             return RunScript(host, *options.script);
         });
     qtui::DesktopOptions desktop;
+    desktop.session = SessionText(host.Context());
     if (options.screenshot) desktop.screenshot = options.screenshot->string();
     desktop.quitAfterScreenshot = options.quitAfterScreenshot;
     if (options.openScreen) desktop.startup = [&host, code = *options.openScreen] { host.OpenScreen(code); };

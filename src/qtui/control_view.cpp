@@ -5,13 +5,33 @@
 #include "qtui/qt_renderer.h"
 
 #include "platform/ui/container.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/property_names.h"
 
+#include <QEvent>
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <functional>
 
 namespace dfe::qtui {
+namespace {
+
+// Re-lays a container's children out whenever its client area changes size.
+class ResizeWatcher : public QObject {
+public:
+    ResizeWatcher(QObject* parent, std::function<void()> resized)
+        : QObject(parent), resized_(std::move(resized)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize) resized_();
+        return false;
+    }
+
+private:
+    std::function<void()> resized_;
+};
+
+} // namespace
 
 ControlView::ControlView(FormView& form, Control& control)
     : form_(form), control_(control), self_(std::make_shared<ControlView*>(this)) {
@@ -54,6 +74,12 @@ void ControlView::SetWidget(QWidget* widget) {
 void ControlView::Build() {
     SyncChildren();
     Sync({});
+    if (QWidget* client = ClientArea()) {
+        std::weak_ptr<ControlView*> weak = self_;
+        client->installEventFilter(new ResizeWatcher(client, [weak] {
+            if (auto self = weak.lock(); self && *self) (*self)->ApplyChildrenGeometry();
+        }));
+    }
 }
 
 void ControlView::SyncChildren() {
@@ -95,11 +121,91 @@ bool ControlView::MousePress(QWidget*, QMouseEvent& event) {
     return true;
 }
 
+namespace {
+
+bool Overlap(int a1, int a2, int b1, int b2) {
+    return a1 < b2 && b1 < a2;
+}
+
+// The designed width of a container's client: its own width, or, for pages (sized by their book), how far
+// their controls reach.
+int DesignedWidth(const Control& container) {
+    if (container.Width() > 0 && !dynamic_cast<const TabSheet*>(&container) &&
+        !dynamic_cast<const NotebookPage*>(&container))
+        return container.Width();
+    int right = 0;
+    if (const auto* c = dynamic_cast<const Container*>(&container))
+        for (const Control* child : c->Children())
+            if (child->Visible()) right = std::max(right, child->Left() + child->Width());
+    return right;
+}
+
+// A control with nothing to its right that reaches its parent's right edge takes the extra width; buttons
+// keep their size.
+bool StretchesWide(const Control& control) {
+    const Container* parent = control.Parent();
+    if (!parent || dynamic_cast<const Button*>(&control) || dynamic_cast<const SpeedButton*>(&control) ||
+        dynamic_cast<const CheckBox*>(&control) || dynamic_cast<const RadioButton*>(&control))
+        return false;
+    // Short fields (codes, dates, amounts) keep their size; texts, lists and containers take the room.
+    const bool roomy = dynamic_cast<const Container*>(&control) || control.IsGrid() || control.IsRichText() ||
+                       dynamic_cast<const Memo*>(&control) || control.Width() >= 150;
+    if (!roomy) return false;
+    const int right = control.Left() + control.Width();
+    if (DesignedWidth(*parent) - right > 16) return false;
+    for (const Control* other : parent->Children()) {
+        if (other == &control || !other->Visible()) continue;
+        if (other->Left() >= right - 1 && Overlap(control.Top(), control.Top() + control.Height(),
+                                                  other->Top(), other->Top() + other->Height()))
+            return false;
+    }
+    return true;
+}
+
+// Lists, grids, texts, books and scroll boxes with nothing below them take the extra height.
+bool StretchesTall(const Control& control) {
+    const Container* parent = control.Parent();
+    const bool grows = control.IsGrid() || control.IsRichText() || dynamic_cast<const Memo*>(&control) ||
+                       dynamic_cast<const PageControl*>(&control) ||
+                       dynamic_cast<const Notebook*>(&control) || dynamic_cast<const ScrollBox*>(&control);
+    if (!parent || !grows) return false;
+    const int bottom = control.Top() + control.Height();
+    for (const Control* other : parent->Children()) {
+        if (other == &control || !other->Visible()) continue;
+        if (other->Top() >= bottom - 1 && Overlap(control.Left(), control.Left() + control.Width(),
+                                                  other->Left(), other->Left() + other->Width()))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QSize ControlView::Extra() const {
+    QWidget* widget = widget_.data();
+    if (!widget) return {};
+    // Pages are as large as their book: they grow with it.
+    if (PlacedByParent()) return parent_ ? parent_->Extra() : QSize();
+    return QSize(std::max(0, widget->width() - control_.Width()),
+                 std::max(0, widget->height() - control_.Height()));
+}
+
 void ControlView::ApplyGeometry() {
     QWidget* widget = widget_.data();
     if (!widget || PlacedByParent()) return;
-    widget->setGeometry(control_.Left(), control_.Top(), std::max(control_.Width(), 0),
-                        std::max(control_.Height(), 0));
+    int width = std::max(control_.Width(), 0);
+    int height = std::max(control_.Height(), 0);
+    const QSize extra = parent_ ? parent_->Extra() : QSize();
+    if (extra.width() > 0 && StretchesWide(control_)) width += extra.width();
+    if (extra.height() > 0 && StretchesTall(control_)) height += extra.height();
+    const QRect before = widget->geometry();
+    widget->setGeometry(control_.Left(), control_.Top(), width, height);
+    if (widget->geometry().size() != before.size()) Resized();
+}
+
+void ControlView::ApplyChildrenGeometry() {
+    for (auto& child : children_)
+        child->ApplyGeometry();
 }
 
 void ControlView::ApplyColor() {

@@ -3,6 +3,7 @@
 #include "platform/ui/control.h"
 
 #include <QPointer>
+#include <QSize>
 #include <QWidget>
 
 #include <memory>
@@ -42,6 +43,10 @@ public:
     // A mouse press on the widget (or one inside it) before Qt sees it; true swallows it.
     virtual bool MousePress(QWidget* target, QMouseEvent& event);
 
+    // How much larger than designed this container's client area is shown (a maximised window): children
+    // with nothing to their right take the extra width, growing ones with nothing below the extra height.
+    virtual QSize Extra() const;
+
     // Stops listening to the model; only while the model is known to be alive.
     void Unsubscribe();
     const std::vector<std::unique_ptr<ControlView>>& Children() const { return children_; }
@@ -57,6 +62,9 @@ protected:
     // Which palette role the control's colour paints.
     virtual void ApplyColor();
     void ApplyGeometry();
+    // The widget took a new size: containers lay their children out again.
+    virtual void Resized() {}
+    void ApplyChildrenGeometry();
     void SyncChildren();
     // Runs an action as one toolkit event and refreshes the screen afterwards. False when this view went
     // away meanwhile (the event destroyed the control or its form): the caller must not touch it then.

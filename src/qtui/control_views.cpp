@@ -1,11 +1,16 @@
 #include "qtui/control_views.h"
 
+#include "qtui/command_icons.h"
 #include "qtui/form_view.h"
 #include "qtui/grid_view.h"
+#include "qtui/menu_view.h"
 #include "qtui/qt_palette.h"
 
+#include "platform/data/field.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/db_edit.h"
 #include "platform/ui/db_grid.h"
+#include "platform/ui/form.h"
 #include "platform/ui/property_names.h"
 
 #include <QCheckBox>
@@ -137,6 +142,11 @@ public:
         if (property.empty() || property == prop::kVertScrollPosition)
             area_->verticalScrollBar()->setValue(box_.VertScrollPosition());
     }
+    // A scroll box has no bottom: only the extra width reaches its controls.
+    QSize Extra() const override { return QSize(std::max(0, area_->width() - box_.Width()), 0); }
+
+protected:
+    void Resized() override { FitContents(); }
 
 private:
     // The inner area reaches the farthest child, so that the scroll bars cover them all.
@@ -146,7 +156,8 @@ private:
             right = std::max(right, child->Left() + child->Width());
             bottom = std::max(bottom, child->Top() + child->Height());
         }
-        inner_->resize(std::max(right, box_.Width() - 4), std::max(bottom, box_.Height() - 4));
+        const int extra = Extra().width();
+        inner_->resize(std::max(right + extra, area_->width() - 4), std::max(bottom, area_->height() - 4));
     }
 
     ScrollBox& box_;
@@ -327,9 +338,44 @@ public:
     void Sync(std::string_view property) override {
         ControlView::Sync(property);
         if (property.empty() || property == prop::kCaption) label_->setText(CaptionText(control_.Caption()));
+        if (property.empty() || property == prop::kCaption || property == prop::kWidth ||
+            property == prop::kLeft || property == prop::kTop || property == prop::kHeight)
+            FitText();
     }
 
+protected:
+    void Resized() override { FitText(); }
+
 private:
+    // Labels size themselves to their caption, as the designer's labels do, as far as the next control to
+    // their right; a caption longer than that is drawn in a smaller font rather than cut or covered.
+    void FitText() {
+        QFont font = label_->parentWidget() ? label_->parentWidget()->font() : label_->font();
+        const QString text = QString(label_->text()).remove(QLatin1Char('&'));
+        const auto needed = [&] { return QFontMetrics(font).horizontalAdvance(text) + 2; };
+        if (needed() > label_->width())
+            label_->resize(std::min(needed(), std::max(RoomToTheRight(), label_->width())), label_->height());
+        for (qreal size = font.pointSizeF(); needed() > label_->width() && size > kSmallestPoints;) {
+            size -= 0.5;
+            font.setPointSizeF(size);
+        }
+        label_->setFont(font);
+    }
+    // Up to the next visible control beside it (or its parent's edge).
+    int RoomToTheRight() const {
+        const Container* parent = control_.Parent();
+        if (!parent) return control_.Width();
+        int limit = parent->Width() > 0 ? parent->Width() : control_.Left() + control_.Width();
+        const int top = control_.Top(), bottom = control_.Top() + control_.Height();
+        for (const Control* other : parent->Children()) {
+            if (other == &control_ || !other->Visible() || other->Left() <= control_.Left()) continue;
+            if (other->Top() < bottom && top < other->Top() + other->Height())
+                limit = std::min(limit, other->Left());
+        }
+        return limit - control_.Left() - 2;
+    }
+    static constexpr qreal kSmallestPoints = 6.5;
+
     QLabel* label_;
 };
 
@@ -348,7 +394,10 @@ public:
         if (property.empty() || property == prop::kText || property == prop::kEditMask ||
             property == prop::kCharCase)
             ShowText();
-        if (property.empty() || property == prop::kReadOnly) line_->setReadOnly(edit_.ReadOnly());
+        if (property.empty() || property == prop::kReadOnly) {
+            line_->setReadOnly(edit_.ReadOnly());
+            ApplyColor();
+        }
         if (property.empty() || property == prop::kPasswordChar)
             line_->setEchoMode(edit_.PasswordChar() ? QLineEdit::Password : QLineEdit::Normal);
         if (property.empty() || property == prop::kMaxLength)
@@ -357,9 +406,10 @@ public:
     void Refresh() override { ShowText(); }
 
 protected:
+    // A read-only edit looks it: the button face under its text, whatever colour it was given.
     void ApplyColor() override {
         ControlView::ApplyColor();
-        SetBase(*line_, edit_.GetColor());
+        SetBase(*line_, edit_.ReadOnly() ? Color::clBtnFace : edit_.GetColor());
     }
 
 private:
@@ -367,11 +417,36 @@ private:
         auto* masked = dynamic_cast<MaskEdit*>(&edit_);
         const QString text = Q(masked ? masked->EditText() : edit_.Text());
         if (line_->text() != text) line_->setText(text);
+        // Amounts stand on the right as the grids show them; the focused edit shows where typing goes, the
+        // others their beginning (a long name is read from its start).
+        const auto* bound = dynamic_cast<DBEdit*>(&edit_);
+        const Field* field = bound ? bound->BoundField() : nullptr;
+        const bool amount =
+            field && (field->DataType() == FieldType::Float || field->DataType() == FieldType::Integer);
+        line_->setAlignment((amount ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        FitValue(text);
+        const dfe::Form* form = edit_.ParentForm();
+        const bool focused = form && form->ActiveControl() == &edit_;
+        const int caret = focused ? static_cast<int>(text.size()) : 0;
         if (edit_.AllSelected())
             line_->selectAll();
-        else if (line_->hasSelectedText() || line_->cursorPosition() != text.size())
-            line_->setCursorPosition(static_cast<int>(text.size()));
+        else if (line_->hasSelectedText() || line_->cursorPosition() != caret)
+            line_->setCursorPosition(caret);
     }
+
+    // A value longer than its edit is drawn a little smaller rather than cut, down to a size still read
+    // with ease; past that the edit scrolls as any does.
+    void FitValue(const QString& text) {
+        QFont font = line_->parentWidget() ? line_->parentWidget()->font() : line_->font();
+        const int room = line_->contentsRect().width() - 6;
+        for (qreal size = font.pointSizeF(); size > kSmallestValuePoints;) {
+            if (QFontMetrics(font).horizontalAdvance(text) <= room) break;
+            size -= 0.5;
+            font.setPointSizeF(size);
+        }
+        if (line_->font() != font) line_->setFont(font);
+    }
+    static constexpr qreal kSmallestValuePoints = 7.0;
 
     Edit& edit_;
     QLineEdit* line_;
@@ -425,8 +500,12 @@ public:
     void Sync(std::string_view property) override {
         ControlView::Sync(property);
         if (property.empty() || property == prop::kCaption) button_->setText(CaptionText(control_.Caption()));
+        if (property.empty() || property == prop::kName || property == prop::kWidth ||
+            property == prop::kHeight)
+            ShowIcon();
         if (property.empty() || property == prop::kCaption || property == prop::kWidth) FitCaption();
         if (property.empty() || property == prop::kChecked || property == prop::kDown) ShowState();
+        if (property.empty() || property == prop::kCaption || property == prop::kHint) ShowCommandTip();
     }
 
 protected:
@@ -442,15 +521,44 @@ protected:
     ButtonWidget* button_;
 
 private:
+    // The standard commands show their icon alone, as a desktop tool bar does; the caption becomes the tip.
+    void ShowIcon() {
+        auto* tool = qobject_cast<QToolButton*>(button_);
+        if (!tool || !dynamic_cast<SpeedButton*>(&control_)) return;
+        const QIcon icon = CommandIcon(control_.Name());
+        hasIcon_ = !icon.isNull();
+        tool->setIcon(icon);
+        const int side = std::clamp(std::min(control_.Width(), control_.Height()) - 6, 12, 24);
+        tool->setIconSize(QSize(side, side));
+        tool->setToolButtonStyle(hasIcon_ ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextOnly);
+    }
+    bool hasIcon_ = false;
+
+    // A command button tells what it does and its key: the hint (else the caption) and the shortcut of the
+    // menu item it stands for.
+    void ShowCommandTip() {
+        if (!dynamic_cast<SpeedButton*>(&control_)) return;
+        QString tip = QString::fromStdString(control_.Hint()).trimmed();
+        if (tip.isEmpty())
+            tip = QString::fromStdString(control_.Caption()).remove(QLatin1Char('&')).trimmed();
+        const dfe::Form* form = control_.ParentForm();
+        const MenuItem* item = form ? CommandItemOf(*form, control_) : nullptr;
+        if (item && item->ShortCut()) tip += QStringLiteral(" (") + ShortCutText(*item) + QStringLiteral(")");
+        button_->setToolTip(tip);
+    }
+
     // The button bar was designed for captions under small glyphs: a caption wider than its speed button is
     // drawn in a smaller font rather than cut.
     void FitCaption() {
-        if (!dynamic_cast<SpeedButton*>(&control_)) return;
+        if (hasIcon_ || !(dynamic_cast<SpeedButton*>(&control_) || dynamic_cast<Button*>(&control_))) return;
         QFont font = button_->parentWidget() ? button_->parentWidget()->font() : button_->font();
-        const int room = control_.Width() - 4;
+        // A push button needs its frame's margins besides the text.
+        const int margins = dynamic_cast<Button*>(&control_) ? 14 : 4;
+        const QString text = QString(button_->text()).remove(QLatin1Char('&'));
+        const int room = control_.Width() - margins;
         for (qreal size = font.pointSizeF(); size > kSmallestCaptionPoints; size -= 0.5) {
             font.setPointSizeF(size);
-            if (QFontMetrics(font).horizontalAdvance(button_->text()) <= room) break;
+            if (QFontMetrics(font).horizontalAdvance(text) <= room) break;
         }
         button_->setFont(font);
     }
@@ -559,6 +667,14 @@ FormClientView::FormClientView(FormView& form, Control& control, QWidget* client
 void FormClientView::Sync(std::string_view property) {
     ControlView::Sync(property);
     form_.Sync(property);
+}
+
+QSize FormClientView::Extra() const {
+    const QSize designed = form_.DesignedClient();
+    QWidget* client = Widget();
+    if (!client || designed.isEmpty()) return {};
+    return QSize(std::max(0, client->width() - designed.width()),
+                 std::max(0, client->height() - designed.height()));
 }
 
 std::unique_ptr<ControlView> CreateControlView(FormView& form, Control& control) {

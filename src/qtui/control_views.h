@@ -12,6 +12,7 @@ public:
     FormClientView(FormView& form, Control& control, QWidget* client);
     QWidget* ClientArea() const override { return Widget(); }
     void Sync(std::string_view property) override;
+    QSize Extra() const override;
 
 protected:
     bool PlacedByParent() const override { return true; }

@@ -19,6 +19,7 @@ int RunDesktop(Application& app, Form& mainForm, const DesktopOptions& options, 
     DialogService* previousDialogs = &app.Dialogs();
     app.SetDialogs(&dialogs);
     app.SetScreenSize(1280, 800);
+    renderer.SetSessionText(options.session);
 
     // Closing the host window ends the program.
     const int watch = mainForm.Subscribe([&](Component&, std::string_view property) {

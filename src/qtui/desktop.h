@@ -17,6 +17,8 @@ struct DesktopOptions {
     int screenshotDelayMs = 300;
     // Runs as one event once the main window shows (opening a screen given on the command line).
     std::function<void()> startup;
+    // The session as the status bar shows it (operator, branch, processing date, server).
+    std::string session;
 };
 
 // Runs the application's forms as a desktop program: creates the QApplication (offscreen when there is no

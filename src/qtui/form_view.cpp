@@ -11,10 +11,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -114,6 +117,16 @@ FormWindow* FormView::BuildWindow() {
         QObject::connect(mdiArea_, &QMdiArea::subWindowActivated, mdiArea_, [this](QMdiSubWindow* sub) {
             if (sub) renderer_.SubWindowActivated(sub);
         });
+        QStatusBar* status = window->statusBar();
+        status->setObjectName(QStringLiteral("statusBar"));
+        for (const char* name : {"statusHint", "statusPosition", "statusSession"}) {
+            auto* label = new QLabel(status);
+            label->setObjectName(QString::fromLatin1(name));
+            if (name == std::string_view("statusHint"))
+                status->addWidget(label, 1);
+            else
+                status->addPermanentWidget(label);
+        }
     }
     window->setCentralWidget(central);
     if (QMdiArea* area = HostArea()) {
@@ -179,6 +192,7 @@ void FormView::ApplyGeometry() {
         return;
     }
     client->setMinimumSize(width, height);
+    designed_ = QSize(width, height);
     QMenuBar* bar = window->menuBar();
     const int menuHeight = bar->isVisible() ? bar->sizeHint().height() : 0;
     if (QMdiSubWindow* sub = subWindow_.data()) {
@@ -216,6 +230,7 @@ void FormView::ApplyVisibility() {
     if (!frame->isVisible()) {
         if (FormWindow* window = window_.data(); window && form_.IsModal())
             window->setWindowModality(Qt::ApplicationModal);
+        if (!shown_ && form_.IsModal() && !subWindow_) CentreOnOwner(*frame);
         shown_ = true;
         ApplyWindowState();
         if (!frame->isVisible()) frame->show();
@@ -225,9 +240,40 @@ void FormView::ApplyVisibility() {
     }
 }
 
+void FormView::ShowStatus(const QString& session, const QString& hint, const QString& position) {
+    FormWindow* window = window_.data();
+    if (!window || !mdiArea_) return;
+    const std::pair<const char*, const QString*> parts[] = {
+        {"statusSession", &session}, {"statusHint", &hint}, {"statusPosition", &position}};
+    for (const auto& [name, text] : parts)
+        if (auto* label = window->statusBar()->findChild<QLabel*>(QString::fromLatin1(name)))
+            if (label->text() != *text) label->setText(*text);
+}
+
+void FormView::CentreOnOwner(QWidget& frame) {
+    // The owner is the window the clerk was in; the host window when there is none.
+    QWidget* owner = QApplication::activeWindow();
+    if (owner == &frame || !owner) {
+        Form* main = form_.App().MainForm();
+        FormView* mainView = main && main != &form_ ? renderer_.FindView(*main) : nullptr;
+        owner = mainView ? mainView->Frame() : nullptr;
+    }
+    if (!owner || !owner->isVisible()) return;
+    const QRect area = owner->frameGeometry();
+    QPoint at = area.center() - QPoint(frame.width() / 2, frame.height() / 2);
+    if (const QScreen* screen = owner->screen()) {
+        const QRect room = screen->availableGeometry();
+        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - frame.width())));
+        at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - frame.height())));
+    }
+    frame.move(at);
+}
+
 void FormView::FocusChanged(Control* to) {
     ControlView* view = to ? ViewOf(*to) : nullptr;
     QWidget* target = view ? view->FocusWidget() : Client();
+    // The focus is drawn on every kind of control (combos, radios and check boxes too), as after Tab.
+    if (target) target->window()->setAttribute(Qt::WA_KeyboardFocusChange, true);
     if (target && QApplication::focusWidget() != target) target->setFocus(Qt::OtherFocusReason);
     if (view) view->Refresh();
 }

@@ -57,6 +57,8 @@ public:
     QWidget* Frame() const;
     QMainWindow* Window() const;
     QWidget* Client() const;
+    // The view of the form's client area, root of its control views.
+    const ControlView* Root() const { return root_.get(); }
     // The MDI area of the main form's window; nullptr for other forms.
     QMdiArea* MdiArea() const { return mdiArea_; }
 
@@ -86,13 +88,20 @@ public:
     void ApplyVisibility();
     // Stops listening to the model; only while the form is known to be alive.
     void Unsubscribe();
+    // The client area's size as designed; a larger window gives the difference to the controls that grow.
+    QSize DesignedClient() const { return designed_; }
     // Deletes the widgets now instead of after the event (the renderer is going away).
     void DeleteWidgetsNow() { deleteNow_ = true; }
+    // The host window's status bar: the session (operator, branch, date, server), the focused field's hint
+    // and the record position. Other windows have none.
+    void ShowStatus(const QString& session, const QString& hint, const QString& position);
 
 private:
     FormWindow* BuildWindow();
     void ApplyGeometry();
     void ApplyWindowState();
+    // Dialogs open in the middle of the window they were opened from, on the screen.
+    void CentreOnOwner(QWidget& frame);
     // Popup menus show where the model pops them up, from a right click or from the rules' code.
     void WatchPopups();
     QMdiArea* HostArea() const;
@@ -110,6 +119,7 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     bool deleteNow_ = false;
     bool shown_ = false;
+    QSize designed_;
 };
 
 } // namespace dfe::qtui

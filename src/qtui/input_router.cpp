@@ -8,9 +8,12 @@
 #include "platform/ui/container.h"
 #include "platform/ui/menu.h"
 
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -21,6 +24,19 @@ PopupMenu* PopupFor(const Control& control) {
     for (const Control* c = &control; c; c = c->Parent())
         if (PopupMenu* menu = c->GetPopupMenu()) return menu;
     return nullptr;
+}
+
+// Alt and a letter that a visible menu bar of the window underlines: Qt's menu bar opens that menu.
+bool OpensMenu(const QWidget& widget, const QKeyEvent& key) {
+    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return false;
+    const QKeySequence typed(Qt::ALT | Qt::Key(key.key()));
+    for (const QMenuBar* bar : widget.window()->findChildren<QMenuBar*>()) {
+        if (!bar->isVisible()) continue;
+        for (const QAction* action : bar->actions())
+            if (action->isVisible() && action->isEnabled() && QKeySequence::mnemonic(action->text()) == typed)
+                return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -40,8 +56,11 @@ bool InputRouter::eventFilter(QObject* watched, QEvent* event) {
 
     switch (type) {
     case QEvent::ShortcutOverride:
+        if (OpensMenu(*widget, *static_cast<QKeyEvent*>(event))) return false;
+        event->accept();
+        return true;
     case QEvent::KeyRelease:
-        // Shortcuts and accelerators belong to the toolkit: Qt must not run them on its own.
+        // Other shortcuts and accelerators belong to the toolkit: Qt must not run them on its own.
         event->accept();
         return true;
     case QEvent::KeyPress: {

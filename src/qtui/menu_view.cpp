@@ -13,21 +13,10 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 namespace dfe::qtui {
 namespace {
-
-// Shortcuts are shown, not bound: the toolkit's key dispatch runs them.
-QString ShortCutText(const MenuItem& item) {
-    const auto& sc = item.ShortCut();
-    if (!sc) return {};
-    std::string text;
-    if (sc->shift.ctrl) text += "Ctrl+";
-    if (sc->shift.shift) text += "Shift+";
-    if (sc->shift.alt) text += "Alt+";
-    text += KeyName(sc->key);
-    return QString::fromStdString(text);
-}
 
 void ApplyItem(QAction& action, const MenuItem& item) {
     action.setText(QString::fromStdString(item.Caption()) +
@@ -69,6 +58,36 @@ void FillPopup(FormView& form, QMenu& menu, const std::vector<MenuItem*>& items)
 }
 
 } // namespace
+
+// Shortcuts are shown, not bound: the toolkit's key dispatch runs them.
+QString ShortCutText(const MenuItem& item) {
+    const auto& sc = item.ShortCut();
+    if (!sc) return {};
+    std::string text;
+    if (sc->shift.ctrl) text += "Ctrl+";
+    if (sc->shift.shift) text += "Shift+";
+    if (sc->shift.alt) text += "Alt+";
+    text += KeyName(sc->key);
+    return QString::fromStdString(text);
+}
+
+const MenuItem* CommandItemOf(const Form& form, const Control& button) {
+    const std::string& name = button.Name();
+    if (name.size() <= 3 || name.compare(0, 3, "sbt") != 0) return nullptr;
+    const std::string wanted = "mnu" + name.substr(3);
+    std::function<const MenuItem*(const std::vector<MenuItem*>&)> search =
+        [&](const std::vector<MenuItem*>& items) -> const MenuItem* {
+        for (const MenuItem* item : items) {
+            if (item->Name() == wanted) return item;
+            if (const MenuItem* found = search(item->Items())) return found;
+        }
+        return nullptr;
+    };
+    for (const Component* c : form.Components())
+        if (const auto* menu = dynamic_cast<const MainMenu*>(c))
+            if (const MenuItem* found = search(menu->Items())) return found;
+    return nullptr;
+}
 
 bool StillOwned(const Component& owner, const Component* component) {
     for (Component* c : owner.Components())

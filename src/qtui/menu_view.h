@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include <QAction>
+#include <QString>
 
 #include <memory>
 #include <unordered_map>
@@ -15,6 +16,11 @@
 class QMenu;
 class QMenuBar;
 class QWidget;
+
+namespace dfe {
+class Control;
+class Form;
+} // namespace dfe
 
 namespace dfe::qtui {
 
@@ -56,6 +62,13 @@ private:
 
 // Pops a popup menu up at a screen position; its items run through the toolkit when chosen.
 void ShowPopupMenu(FormView& form, PopupMenu& menu, QPoint at);
+
+// A menu item's shortcut as menus and tooltips show it ("Ctrl+I"); empty without one.
+QString ShortCutText(const MenuItem& item);
+
+// The menu item a command button stands for, by this system's naming ("sbtIncluir" and "mnuIncluir");
+// nullptr when the form's main menu has none.
+const MenuItem* CommandItemOf(const Form& form, const Control& button);
 
 // True while `component` is still owned, at any depth, by `owner`: actions check their item before running.
 bool StillOwned(const Component& owner, const Component* component);

@@ -3,7 +3,9 @@
 #include "qtui/qt_palette.h"
 
 #include <QFont>
+#include <QIcon>
 #include <QPalette>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -27,6 +29,13 @@ std::unique_ptr<QApplication> CreateQtApplication(int& argc, char** argv) {
     if (NeedsOffscreen()) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     auto app = std::make_unique<QApplication>(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // The command buttons' icons: a free theme of the distribution (scripts/setup installs it), found in the
+    // system's icon folders also where no desktop platform theme says where they are (offscreen).
+    QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() +
+                               QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
+                                                         QStringLiteral("icons"),
+                                                         QStandardPaths::LocateDirectory));
+    QIcon::setThemeName(QStringLiteral("Adwaita"));
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPointSize(9);
     QApplication::setFont(font);

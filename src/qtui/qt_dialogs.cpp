@@ -40,13 +40,13 @@ struct StandardButton {
 };
 
 constexpr std::array<StandardButton, 7> kButtons{{
-    {mb::Yes, mr::Yes, "Sim", QMessageBox::YesRole},
-    {mb::No, mr::No, "Não", QMessageBox::NoRole},
+    {mb::Yes, mr::Yes, "&Sim", QMessageBox::YesRole},
+    {mb::No, mr::No, "&Não", QMessageBox::NoRole},
     {mb::Ok, mr::Ok, "OK", QMessageBox::AcceptRole},
-    {mb::Cancel, mr::Cancel, "Cancelar", QMessageBox::RejectRole},
-    {mb::Abort, mr::Abort, "Abortar", QMessageBox::RejectRole},
-    {mb::Retry, mr::Retry, "Repetir", QMessageBox::AcceptRole},
-    {mb::Ignore, mr::Ignore, "Ignorar", QMessageBox::AcceptRole},
+    {mb::Cancel, mr::Cancel, "&Cancelar", QMessageBox::RejectRole},
+    {mb::Abort, mr::Abort, "&Abortar", QMessageBox::RejectRole},
+    {mb::Retry, mr::Retry, "&Repetir", QMessageBox::AcceptRole},
+    {mb::Ignore, mr::Ignore, "&Ignorar", QMessageBox::AcceptRole},
 }};
 
 QMessageBox::Icon IconOf(DialogType type) {
@@ -252,9 +252,10 @@ bool QtDialogs::Find(const FindRequest& request) {
     buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addRow(QStringLiteral("Campo:"), field);
-    layout->addRow(QStringLiteral("Valor:"), value);
+    layout->addRow(QStringLiteral("&Campo:"), field);
+    layout->addRow(QStringLiteral("&Valor:"), value);
     layout->addRow(buttons);
+    value->setFocus();
     if (dialog.exec() != QDialog::Accepted || renderer_.Quitting() || field->currentIndex() < 0) return false;
     const std::string name = field->currentData().toString().toStdString();
     if (ds->Locate(name, Variant(value->text().toStdString()), LocateOptions{true, true})) return true;

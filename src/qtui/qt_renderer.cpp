@@ -1,8 +1,14 @@
 #include "qtui/qt_renderer.h"
 
+#include "qtui/control_view.h"
 #include "qtui/form_view.h"
 #include "qtui/input_router.h"
 
+#include "platform/data/data_source.h"
+#include "platform/data/dataset.h"
+#include "platform/data/field.h"
+#include "platform/ui/db_edit.h"
+#include "platform/ui/db_grid.h"
 #include "platform/ui/property_names.h"
 
 #include <QApplication>
@@ -14,6 +20,8 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QThread>
+
+#include <algorithm>
 
 #include <iostream>
 
@@ -32,8 +40,12 @@ QtRenderer::QtRenderer(Application& app) : app_(app), router_(std::make_unique<I
         else
             FormLeft(form);
     });
-    focusSubscription_ = app_.SubscribeFocus([this](Form& form, Control*, Control* to) {
-        if (FormView* view = FindView(form)) view->FocusChanged(to);
+    focusSubscription_ = app_.SubscribeFocus([this](Form& form, Control* from, Control* to) {
+        FormView* view = FindView(form);
+        if (!view) return;
+        // The control left shows its text as an unfocused one does.
+        if (ControlView* left = from ? view->ViewOf(*from) : nullptr) left->Refresh();
+        view->FocusChanged(to);
     });
     for (Form* form : app_.Forms()) {
         FormJoined(*form);
@@ -103,6 +115,8 @@ FormView* QtRenderer::ViewForWidget(QWidget* widget) const {
     for (QWidget* w = widget; w; w = w->parentWidget()) {
         for (const auto& [form, view] : views_)
             if (view->Window() == w) return view.get();
+        // A window of its own over a form (a message box, a menu, the find dialog) keeps its input.
+        if (w->isWindow()) return nullptr;
     }
     return nullptr;
 }
@@ -135,12 +149,41 @@ void QtRenderer::RunEvent(const std::function<void()>& action) {
 }
 
 void QtRenderer::AfterEvent() {
+    UpdateStatus();
     Form* active = app_.ActiveForm();
     if (!active) return;
     if (FormView* view = FindView(*active)) {
         view->RestoreFocus();
         view->RefreshFocused();
     }
+}
+
+void QtRenderer::SetSessionText(std::string text) {
+    sessionText_ = std::move(text);
+    UpdateStatus();
+}
+
+void QtRenderer::UpdateStatus() {
+    Form* main = app_.MainForm();
+    FormView* hostView = main ? FindView(*main) : nullptr;
+    if (!hostView) return;
+    QString hint, position;
+    Form* active = app_.ActiveForm();
+    if (Control* focused = active ? active->ActiveControl() : nullptr) {
+        hint = QString::fromStdString(focused->Hint());
+        const Field* field = nullptr;
+        if (const auto* grid = dynamic_cast<const DBGrid*>(focused))
+            field = grid->SelectedField();
+        else if (const auto* edit = dynamic_cast<const DBEdit*>(focused))
+            field = edit->BoundField();
+        if (hint.isEmpty() && field) hint = QString::fromStdString(field->DisplayLabel());
+        const DataSource* source = focused->BoundSource();
+        const DataSet* ds = source ? source->GetDataSet() : nullptr;
+        if (ds && ds->Active() && !ds->IsEmpty())
+            position =
+                QStringLiteral("Registro %1 de %2").arg(std::max(ds->RecNo(), 1)).arg(ds->RecordCount());
+    }
+    hostView->ShowStatus(QString::fromStdString(sessionText_), hint, position);
 }
 
 int QtRenderer::RunModal(Form& form) {

@@ -48,6 +48,9 @@ public:
     QMdiArea* HostArea();
     void SubWindowActivated(QMdiSubWindow* sub);
 
+    // What the host window's status bar says of the session: operator, branch, processing date, server.
+    void SetSessionText(std::string text);
+
     // Runs an action as one toolkit event, reporting what escapes it, then brings Qt's focus and the
     // focused control's text up to date.
     void RunEvent(const std::function<void()>& action);
@@ -66,6 +69,8 @@ private:
     void FormJoined(Form& form);
     void FormLeft(Form& form);
     void AfterEvent();
+    // The status bar follows the focused field and the record it shows.
+    void UpdateStatus();
 
     Application& app_;
     std::unordered_map<const Form*, std::unique_ptr<FormView>> views_;
@@ -76,6 +81,7 @@ private:
     int focusSubscription_ = 0;
     int eventDepth_ = 0;
     bool quitting_ = false;
+    std::string sessionText_;
     Renderer* previousRenderer_ = nullptr;
 };
 

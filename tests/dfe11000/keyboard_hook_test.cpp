@@ -5,6 +5,18 @@
 namespace dfe::dfe11000 {
 namespace {
 
+// The list row as a posting not yet numbered, of a participant kind (the participant page follows it).
+void Unnumbered(TfrmLancNFEntrada& f, const char* kind = "F") {
+    DataSet& list = f.data.cdsRomaneioNF;
+    list.Edit();
+    list.FieldByName("NRLANCTONF").Clear();
+    list.Post();
+    DataSet& header = f.data.cdsNotaFiscal;
+    header.Edit();
+    header.FieldByName("IDORIGDESTNF").SetAsString(kind);
+    header.Post();
+}
+
 class KeyboardHook : public testing::ModuleTest {
 protected:
     void SetUp() override {
@@ -22,7 +34,8 @@ protected:
         }
         Message message{MessageKind::KeyDown, keyCode, {}};
         bool handled = false;
-        form->Keys().OnMessage(message, handled);
+        // As the application runs it: a rule that gives up is the end of the key.
+        app.Dispatch([&] { form->Keys().OnMessage(message, handled); });
         return message.key;
     }
 
@@ -237,19 +250,25 @@ TEST_F(KeyboardHook, PageDownAndPageUpJumpBetweenTheGroups) {
          [](auto& f) -> Control* { return f.ui.dbeVrNotaFisc; },
          [](auto& f) -> Control* { return f.ui.dbgItemSemNF; },
          [](auto& f) { f.ui.nbkTransport->SetPageIndex(1); }},
+        // The record page is reached with the page change's own loading: a row not yet numbered has nothing
+        // on the server to load (the loading itself is the posting load tests' and the desktop test's).
         {"list -> supplier", key::PageDown, [](auto& f) -> Control* { return f.ui.dbgPadrao; },
          [](auto& f) -> Control* { return f.ui.dbeNrInsJurNF; },
-         [](auto& f) { f.pgcPadrao.SetActivePage(&f.tshFolhaDados); }},
+         [](auto& f) {
+             Unnumbered(f);
+             f.pgcPadrao.SetActivePage(&f.tshFolhaDados);
+         }},
         {"list -> branch participant", key::PageDown, [](auto& f) -> Control* { return f.ui.dbgPadrao; },
          [](auto& f) -> Control* { return f.ui.dbeCdFilial; },
          [](auto& f) {
-             f.ui.nbkDestino->SetPageIndex(2);
+             Unnumbered(f, "L");
              f.pgcPadrao.SetActivePage(&f.tshFolhaDados);
          }},
         {"list -> series when the participant is disabled", key::PageDown,
          [](auto& f) -> Control* { return f.ui.dbgPadrao; },
          [](auto& f) -> Control* { return f.ui.dbeSerie; },
          [](auto& f) {
+             Unnumbered(f);
              f.ui.dbeNrInsJurNF->SetEnabled(false);
              f.pgcPadrao.SetActivePage(&f.tshFolhaDados);
          }},
@@ -299,7 +318,10 @@ TEST_F(KeyboardHook, PageDownAndPageUpJumpBetweenTheGroups) {
          [](auto& f) { f.ui.nbkTransport->SetPageIndex(1); }},
         {"installments -> total", key::PageUp, [](auto& f) -> Control* { return f.ui.dbgContaPagar; },
          [](auto& f) -> Control* { return f.ui.dbeVrNotaFisc; },
-         [](auto& f) { f.pgcPadrao.SetActivePage(f.ui.tshVencimento); }},
+         [](auto& f) {
+             Unnumbered(f);
+             f.pgcPadrao.SetActivePage(f.ui.tshVencimento);
+         }},
     };
     for (const Case& c : cases) {
         // A fresh arrangement: every target enabled, first pages shown, kind "00", record page active.
@@ -317,7 +339,9 @@ TEST_F(KeyboardHook, PageDownAndPageUpJumpBetweenTheGroups) {
         c.setup(*form);
         EXPECT_EQ(Hook(c.from(*form), c.key), key::None) << c.what;
         EXPECT_EQ(form->ActiveControl(), c.to(*form))
-            << c.what << ": focus on " << (form->ActiveControl() ? form->ActiveControl()->Name() : "nothing");
+            << c.what << ": focus on " << (form->ActiveControl() ? form->ActiveControl()->Name() : "nothing")
+            << "\n"
+            << dialogs.Describe();
     }
 }
 

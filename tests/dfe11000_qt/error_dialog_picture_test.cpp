@@ -2,6 +2,8 @@
 
 #include "dfe11000/closing/error_list.h"
 #include "dfe11000/dialogs/frm_erros.h"
+#include "qtui/form_view.h"
+#include "qtui/layout_faults.h"
 #include "qtui/qt_application.h"
 #include "qtui/qt_renderer.h"
 
@@ -18,6 +20,8 @@ QApplication& QtApp() {
     static int argc = 1;
     static char name[] = "test_dfe11000_qt";
     static char* argv[] = {name, nullptr};
+    // One application per process, whichever test comes first.
+    if (auto* running = qobject_cast<QApplication*>(QCoreApplication::instance())) return *running;
     // Never destroyed: widgets of the last test may still be queued for deletion at exit.
     static QApplication* app = qtui::CreateQtApplication(argc, argv).release();
     return *app;
@@ -53,6 +57,11 @@ TEST_F(ErrorDialogPicture, TheErrorDialogIsDrawnWithItsList) {
         auto& d = static_cast<TfrmErros&>(f);
         EXPECT_FALSE(d.bbtOK.Enabled());
         written = renderer.Screenshot(d, path.string());
+        // As shown: every caption whole, nothing covering anything.
+        std::string faults;
+        for (const std::string& fault : qtui::ShownLayoutFaults(renderer.ViewOf(d)))
+            faults += fault + "\n";
+        EXPECT_EQ(faults, "");
         d.Close();
     });
     app.Dispatch([&] { CriaErros(*form); });

@@ -24,8 +24,10 @@ public:
             timer->stop();
             timer->deleteLater();
             for (auto* button : modal->findChildren<QAbstractButton*>()) {
-                if (!button->text().isEmpty()) captions.push_back(button->text());
-                if (button->text() == caption_) pressed = button;
+                // Captions carry their mnemonic: the clerk reads them without it.
+                const QString shown = QString(button->text()).remove(QLatin1Char('&'));
+                if (!shown.isEmpty()) captions.push_back(shown);
+                if (shown == caption_) pressed = button;
             }
             title = modal->windowTitle();
             if (auto* list = modal->findChild<QListWidget*>())

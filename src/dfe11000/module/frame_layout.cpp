@@ -108,7 +108,11 @@ void BuildPages(support::TfrmPadrao& form, PageControls& c, PostingDataSets& dat
     form.dtsPadrao.SetDataSet(&data.cdsRomaneioNF);
     c.tshVencimento = &form.pgcPadrao.Add<TabSheet>("tshVencimento");
     c.tshVencimento->SetCaption("&Vencimento");
-    c.dbgContaPagar = BoundGrid(*c.tshVencimento, "dbgContaPagar", data.dtsContaPagar, 0, 0, 647, pageHeight);
+    // The installments' total is read under the grid.
+    constexpr int kTotalLine = 22;
+    c.dbgContaPagar =
+        BoundGrid(*c.tshVencimento, "dbgContaPagar", data.dtsContaPagar, 0, 0, 647, pageHeight - kTotalLine);
+    AddLabel(*c.tshVencimento, "lblTotalVenc", "", 407, pageHeight - kTotalLine + 4, 236);
     c.scbFormulario = Place<ScrollBox>(form.tshFormulario, "scbFormulario", 0, 0, 647, pageHeight);
 }
 

@@ -11,6 +11,7 @@
 #include "dfe11000/header/participant_rules.h"
 #include "dfe11000/header/transport_rules.h"
 #include "dfe11000/items/charges.h"
+#include "dfe11000/items/installment_total.h"
 #include "dfe11000/items/item_layout.h"
 #include "dfe11000/items/item_rules.h"
 #include "dfe11000/items/payables.h"
@@ -19,6 +20,7 @@
 #include "dfe11000/module/branch_panel.h"
 #include "dfe11000/module/frame_layout.h"
 #include "dfe11000/module/keyboard_hook.h"
+#include "dfe11000/module/pending_commands.h"
 #include "dfe11000/module/screen_layout.h"
 #include "dfe11000/posting/posting_editor.h"
 #include "dfe11000/posting/posting_grids.h"
@@ -76,6 +78,8 @@ void TfrmLancNFEntrada::WireEvents() {
     List().Wire();
     Loader().Wire();
     Editing().Wire();
+    WireInstallmentTotal(*this);
+    WirePendingCommands(*this);
 }
 
 void TfrmLancNFEntrada::sbtIncluirClick() {

@@ -8,6 +8,8 @@
 #include "dfe11000/module/frm_lanc_nf_entrada.h"
 #include "dfe11000/module/module_helpers.h"
 #include "dfe11000/module/screen_layout.h"
+#include "dfe11000/posting/open_listed_posting.h"
+#include "dfe11000/posting/posting_loader.h"
 
 namespace dfe::dfe11000 {
 namespace {
@@ -55,8 +57,9 @@ void ShowInstallments(TfrmLancNFEntrada& form) {
     FocusIfPossible(form.ui.dbgContaPagar);
 }
 
+// Loads the listed posting as the page change does when the record page was not showing.
 void ShowRecordPageAt(TfrmLancNFEntrada& form, Control* target) {
-    form.pgcPadrao.SetActivePage(&form.tshFormulario);
+    form.Loader().ShowRecordPage();
     FocusIfPossible(target);
 }
 
@@ -66,6 +69,11 @@ int EnterRule(const KeyContext& c) {
         OnDiscountColumn(c) || (&c.active == f.ui.dbgItemProduto && InEdit(f.data.cdsItemProduto) &&
                                 c.kind == "03" && SelectedFieldName(c.active) == "VRTOTAITEM");
     if (discount && !OneOf(c.kind, {"07", "09", "10"})) return key::Enter;
+    // A list row is opened by Enter as by a double click.
+    if (&c.active == f.ui.dbgPadrao && !f.Branch().FiltroAtivo()) {
+        OpenListedPosting(f);
+        return key::None;
+    }
     if (&c.active != f.ui.dbeVrNotaFisc) return key::Tab;
     if (c.kind != "11" && f.ui.tshVencimento->Enabled()) {
         ShowInstallments(f);
@@ -129,8 +137,7 @@ void PageDown(TfrmLancNFEntrada& f, Control* group) {
         else if (f.ui.tshVencimento->Enabled())
             ShowInstallments(f);
     } else if (group == f.ui.dbgPadrao) {
-        DBEdit* participant = f.Header().ParticipantField();
-        ShowRecordPageAt(f, Usable(participant) ? static_cast<Control*>(participant) : f.ui.dbeSerie);
+        OpenListedPosting(f);
     }
 }
 

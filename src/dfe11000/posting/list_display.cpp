@@ -102,7 +102,12 @@ void PostingList::dbgPadraoDrawColumnCell(Canvas& canvas, const Rect& rect, Grid
     canvas.brushColor = state.selected ? Color::clHighlight : column.GetColor();
     canvas.fontColor = state.selected ? Color::clHighlightText : Color::clWindowText;
     canvas.FillRect(rect);
-    canvas.TextOut(rect.left + 1, rect.top + 2, ListCellText(column));
+    const std::string text = ListCellText(column);
+    // Amounts line up on their decimals, as the clerk compares them down the column.
+    const Field* field = data_.cdsRomaneioNF.FindField(column.FieldName());
+    const bool amount =
+        field && (field->DataType() == FieldType::Float || field->DataType() == FieldType::Integer);
+    canvas.TextOut(amount ? rect.right - 2 - canvas.TextWidth(text) : rect.left + 1, rect.top + 2, text);
 }
 
 } // namespace dfe::dfe11000

@@ -3,6 +3,7 @@
 #include "dfe11000/header/header_rules.h"
 #include "dfe11000/module/frm_lanc_nf_entrada.h"
 #include "dfe11000/module/module_helpers.h"
+#include "dfe11000/posting/open_listed_posting.h"
 #include "dfe11000/posting/posting_loader.h"
 
 namespace dfe::dfe11000 {
@@ -14,6 +15,7 @@ void PostingLoader::Wire() {
     form_.pgcPadrao.OnEnter = [this](Component&) { pgcPadraoEnter(); };
     ui_.mnuFolhaDados->OnClick = [this](Component&) { mnuFolhaDadosClick(); };
     ui_.mnuFormulario->OnClick = [this](Component&) { mnuFormularioClick(); };
+    ui_.dbgPadrao->OnDblClick = [this](Component&) { OpenListedPosting(form_); };
 }
 
 void PostingLoader::pgcPadraoEnter() {

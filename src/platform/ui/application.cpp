@@ -1,5 +1,6 @@
 #include "platform/ui/application.h"
 
+#include "platform/ui/button.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/scripted_dialogs.h"
 
@@ -26,6 +27,18 @@ std::optional<char32_t> TranslatedChar(int key, ShiftState shift) {
     default:
         return std::nullopt;
     }
+}
+
+// The dialog's default button: the visible, enabled button that answers OK.
+Button* OkButtonOf(const Container& container) {
+    for (Control* child : container.Children()) {
+        if (!child->Visible() || !child->Enabled()) continue;
+        if (auto* button = dynamic_cast<Button*>(child); button && button->ModalResult() == mr::Ok)
+            return button;
+        if (auto* inner = dynamic_cast<const Container*>(child))
+            if (Button* found = OkButtonOf(*inner)) return found;
+    }
+    return nullptr;
 }
 
 // Ctrl held for one key: the application-wide state says so while the key is processed.
@@ -296,6 +309,18 @@ int Application::ProcessKeyDown(int key, ShiftState shift) {
     if ((shift.ctrl || shift.alt || (key >= key::F1 && key <= key::F12)) && MenuShortcut(*form, key, shift))
         return key::None;
     if (key == key::Tab && !shift.ctrl && !shift.alt) form->SelectNext(!shift.shift);
+    // Esc that nothing in a dialog took cancels it, as its Cancel button would (closing asks first); Enter
+    // presses its OK button.
+    if (key == key::Escape && !shift.ctrl && !shift.alt && form->IsModal()) {
+        form->Close();
+        return key::None;
+    }
+    if (key == key::Enter && !shift.ctrl && !shift.alt && form->IsModal()) {
+        if (Button* ok = OkButtonOf(*form)) {
+            Click(*ok);
+            return key::None;
+        }
+    }
     return key;
 }
 

@@ -50,6 +50,9 @@ void Edit::DoEnter() {
 }
 
 bool Edit::HandleKeyDown(int& key, ShiftState shift) {
+    // Select all, copy, paste and cut act in the edit, as everywhere on the desktop, before any menu shortcut
+    // of the same keys (Ctrl+A is "Alterar" outside the edits).
+    if (shift.ctrl && !shift.alt && (key == 'A' || key == 'C' || key == 'V' || key == 'X')) return true;
     if (key == key::Delete && !shift.ctrl && !shift.alt) {
         if (allSelected_ && !ReadOnly() && BeginTyping()) {
             allSelected_ = false;
@@ -93,6 +96,14 @@ void Edit::HandleChar(char32_t ch) {
         return;
     }
     if (ReadOnly()) return;
+    if (ch == 24) { // Ctrl+X: the text goes to the clipboard and leaves the edit
+        auto* form = ParentForm();
+        if (!form || !BeginTyping()) return;
+        form->App().SetClipboard(text_);
+        allSelected_ = false;
+        ClearAll();
+        return;
+    }
     const bool paste = ch == 22;
     if (ch < 32 && ch != U'\b' && !paste) return;
     if (!BeginTyping()) return;

@@ -18,6 +18,19 @@ void CollectTabList(const Container& container, std::vector<Control*>& out) {
     }
 }
 
+// Leaving the program must not lose a screen's work: each open child screen is asked as when it is closed
+// itself, and the first that refuses keeps the program open.
+bool ChildScreensLetGo(Application& app) {
+    const std::vector<Form*> forms = app.Forms();
+    for (Form* form : forms) {
+        if (form->GetFormStyle() != FormStyle::MdiChild || !form->Visible() || !form->OnCloseQuery) continue;
+        bool canClose = true;
+        form->OnCloseQuery(*form, canClose);
+        if (!canClose) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 Form::Form(Application& application) : app_(application) {
@@ -169,6 +182,7 @@ void Form::Close() {
         SetModalResult(mr::Cancel);
         return;
     }
+    if (app_.MainForm() == this && !ChildScreensLetGo(app_)) return;
     bool canClose = true;
     if (OnCloseQuery) OnCloseQuery(*this, canClose);
     if (!canClose) return;

@@ -146,6 +146,34 @@ TEST_F(KeyboardTest, MenuShortcutsRunTheirItem) {
     EXPECT_EQ(clicks, 1);
 }
 
+// Inside an edit the desktop's editing keys act in the edit; the same keys are menu shortcuts elsewhere.
+TEST_F(KeyboardTest, EditingKeysInAnEditComeBeforeMenuShortcuts) {
+    auto& menu = form.Create<MainMenu>("mnuPrincipal");
+    int clicks = 0;
+    for (const char* shortcut : {"Ctrl+A", "Ctrl+C", "Ctrl+V", "Ctrl+X"}) {
+        auto& item = menu.AddItem(std::string("mnu") + shortcut, shortcut);
+        item.SetShortCut(shortcut);
+        item.OnClick = [&](Component&) { ++clicks; };
+    }
+    app.Dispatch([&] { edtA->SetFocus(); });
+    app.TypeText("abc");
+    app.NativeKey('A', {.ctrl = true}, 0);
+    EXPECT_TRUE(edtA->AllSelected());
+    app.NativeKey('C', {.ctrl = true}, 0);
+    EXPECT_EQ(app.Clipboard(), "abc");
+    app.NativeKey('X', {.ctrl = true}, 0);
+    EXPECT_EQ(edtA->Text(), "");
+    app.NativeKey('V', {.ctrl = true}, 0);
+    app.NativeKey('V', {.ctrl = true}, 0);
+    EXPECT_EQ(edtA->Text(), "abcabc");
+    EXPECT_EQ(clicks, 0);
+
+    auto& button = form.Add<Button>("btnOutra");
+    app.Dispatch([&] { button.SetFocus(); });
+    app.NativeKey('A', {.ctrl = true}, 0);
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(KeyboardTest, InstallingAHookReplacesTheOneBeforeAndClearingRemovesIt) {
     int second = 0;
     app.SetMsgEventForm([&](Message&, bool&) { ++second; });

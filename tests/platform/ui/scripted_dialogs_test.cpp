@@ -144,6 +144,28 @@ TEST_F(ModalTest, CloseQueryCanRefuseAndCloseCancels) {
     EXPECT_EQ(dialog.ShowModal(), mr::Cancel);
 }
 
+TEST_F(ModalTest, EscCancelsTheDialogAsItsCloseDoes) {
+    bool allow = false;
+    dialog.OnCloseQuery = [&](Form&, bool& canClose) { canClose = allow; };
+    d.ExpectModal().Do([&](Form& f) {
+        app.PressKey(key::Escape);
+        EXPECT_FALSE(f.ModalFinished()); // the dialog's own question refused
+        allow = true;
+        app.PressKey(key::Escape);
+    });
+    EXPECT_EQ(dialog.ShowModal(), mr::Cancel);
+    app.PressKey(key::Escape); // a form that is not a dialog stays
+    EXPECT_TRUE(owner.Visible());
+}
+
+TEST_F(ModalTest, EnterPressesTheOkButton) {
+    d.ExpectModal().Do([&](Form&) {
+        edt->SetFocus();
+        app.PressKey(key::Enter);
+    });
+    EXPECT_EQ(dialog.ShowModal(), mr::Ok);
+}
+
 TEST_F(ModalTest, AModalFormNobodyExpectedFails) {
     EXPECT_THROW(dialog.ShowModal(), ScriptFailure);
 }

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace dfe::dfe11000 {
+
+class TfrmLancNFEntrada;
+
+// Every command of the screen that nothing runs yet (menu items, command buttons, printing) tells the clerk
+// so by its caption, as the operations of docs/pending.md do; a button that only drops a menu down shows
+// that menu. Run once the events are wired.
+void WirePendingCommands(TfrmLancNFEntrada& form);
+
+} // namespace dfe::dfe11000

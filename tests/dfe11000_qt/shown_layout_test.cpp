@@ -1,0 +1,77 @@
+#include "dfe11000/header_fixture.h"
+
+#include "dfe11000/dialogs/frm_filtro_nf_entrada.h"
+#include "qtui/form_view.h"
+#include "qtui/layout_faults.h"
+#include "qtui/qt_application.h"
+#include "qtui/qt_renderer.h"
+
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QWidget>
+
+namespace dfe::dfe11000 {
+namespace {
+
+QApplication& QtApp() {
+    static int argc = 1;
+    static char name[] = "test_dfe11000_qt";
+    static char* argv[] = {name, nullptr};
+    // One application per process, whichever test comes first.
+    if (auto* running = qobject_cast<QApplication*>(QCoreApplication::instance())) return *running;
+    static QApplication* app = qtui::CreateQtApplication(argc, argv).release();
+    return *app;
+}
+
+std::string Lines(const std::vector<std::string>& faults) {
+    std::string text;
+    for (const std::string& fault : faults)
+        text += fault + "\n";
+    return text;
+}
+
+class ShownLayout : public testing::HeaderTest {
+protected:
+    // The faults of the form as Qt shows it now, after its pending layouts.
+    std::string Faults(Form& shown) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QApplication::processEvents();
+        return Lines(qtui::ShownLayoutFaults(renderer.ViewOf(shown)));
+    }
+    // The window as designed, then maximised on a 1280 by 800 screen.
+    void CheckBothSizes(Form& shown, const std::string& what) {
+        EXPECT_EQ(Faults(shown), "") << what << ", as designed";
+        QWidget* frame = renderer.ViewOf(shown).Frame();
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(frame)) {
+            frame = sub->mdiArea()->window();
+            frame->resize(1280, 800);
+            sub->showMaximized();
+        } else {
+            frame->resize(1280, 800);
+        }
+        EXPECT_EQ(Faults(shown), "") << what << ", maximised";
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(renderer.ViewOf(shown).Frame())) sub->showNormal();
+    }
+
+    QApplication& qt = QtApp();
+    qtui::QtRenderer renderer{app};
+};
+
+// No caption is cut at the default font, no visible control covers another or leaves its parent: the list
+// page, the record page and the filter, as designed and maximised.
+TEST_F(ShownLayout, TheScreenAndTheFilterShowEveryCaptionWholeAndNothingOverlaps) {
+    app.Dispatch([&] { form->Show(); });
+    form->pgcPadrao.SetActivePage(&form->tshFolhaDados);
+    CheckBothSizes(*form, "list page");
+    form->pgcPadrao.SetActivePage(&form->tshFormulario);
+    CheckBothSizes(*form, "record page");
+
+    dialogs.ExpectModal("frmFiltroNFEntrada").Do([&](Form& filter) {
+        CheckBothSizes(filter, "filter");
+        filter.Close();
+    });
+    app.Dispatch([&] { form->Branch().sbtFiltroClick(); });
+}
+
+} // namespace
+} // namespace dfe::dfe11000
