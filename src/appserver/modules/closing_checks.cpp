@@ -205,6 +205,26 @@ void SupplierLimit(db::Database& db, const Header& h, std::vector<Finding>& out)
 
 } // namespace
 
+Packet ClosingRowsPacket(const std::vector<ClosingRow>& rows) {
+    Packet p;
+    for (size_t i = 0; i < net::kClosingRowFields.size(); ++i) {
+        const std::string name(net::kClosingRowFields[i]);
+        if (i == 5)
+            p.fields.push_back({name, FieldType::Float, 0});
+        else
+            p.fields.push_back({name, FieldType::String, i == 0 ? 20 : 250});
+    }
+    for (const ClosingRow& r : rows) {
+        auto cut = [](const std::string& s, size_t width) { return text::Left(s, width); };
+        p.rows.push_back(
+            {RowStatus::Unmodified,
+             {Variant(cut(r.code, 20)), Variant(cut(r.object, 250)), Variant(cut(r.object2, 250)),
+              Variant(cut(r.object3, 250)), Variant(cut(r.object4, 250)), Variant(r.value)},
+             {}});
+    }
+    return p;
+}
+
 std::set<std::string> ParseReleaseCodes(const std::string& text) {
     std::set<std::string> codes;
     size_t start = 0;

@@ -24,6 +24,9 @@ struct ClosingRow {
     friend bool operator==(const ClosingRow&, const ClosingRow&) = default;
 };
 
+// The rows as the answer's packet: the closing's, and the deletion's, which answers in the same shape.
+Packet ClosingRowsPacket(const std::vector<ClosingRow>& rows);
+
 // A finding: an error blocks the closing; a warning blocks it unless the clerk accepted its release code.
 struct Finding {
     ClosingRow row;

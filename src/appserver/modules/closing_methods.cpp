@@ -4,6 +4,7 @@
 #include "appserver/modules/closing_checks.h"
 #include "appserver/modules/closing_store.h"
 #include "appserver/modules/packet_answer.h"
+#include "appserver/modules/savepoint.h"
 #include "platform/core/text.h"
 #include "platform/net/closing_calls.h"
 #include "platform/net/connection_names.h"
@@ -12,26 +13,6 @@
 
 namespace dfe::appserver {
 namespace {
-
-Packet ClosingAnswer(const std::vector<ClosingRow>& rows) {
-    Packet p;
-    for (size_t i = 0; i < net::kClosingRowFields.size(); ++i) {
-        const std::string name(net::kClosingRowFields[i]);
-        if (i == 5)
-            p.fields.push_back({name, FieldType::Float, 0});
-        else
-            p.fields.push_back({name, FieldType::String, i == 0 ? 20 : 250});
-    }
-    for (const ClosingRow& r : rows) {
-        auto cut = [](const std::string& s, size_t width) { return text::Left(s, width); };
-        p.rows.push_back(
-            {RowStatus::Unmodified,
-             {Variant(cut(r.code, 20)), Variant(cut(r.object, 250)), Variant(cut(r.object2, 250)),
-              Variant(cut(r.object3, 250)), Variant(cut(r.object4, 250)), Variant(r.value)},
-             {}});
-    }
-    return p;
-}
 
 // The closing's work inside its savepoint: the posting stored, checked and posted. Gives the answer's rows
 // and whether the posting stays.
@@ -163,19 +144,6 @@ Outcome Close(db::Database& db, const net::FechaNotaFiscalArgs& a, const Closing
     return out;
 }
 
-class Savepoint {
-public:
-    explicit Savepoint(db::Database& db) : db_(db) { db_.ExecuteScript("SAVEPOINT FECHANF"); }
-    void Release() { db_.ExecuteScript("RELEASE SAVEPOINT FECHANF"); }
-    void Undo() {
-        db_.ExecuteScript("ROLLBACK TO SAVEPOINT FECHANF");
-        Release();
-    }
-
-private:
-    db::Database& db_;
-};
-
 Variant FechaNotaFiscal(MethodContext& call) {
     const auto a = FromCall<net::FechaNotaFiscalArgs>(call);
     ClosingPackets p;
@@ -192,7 +160,7 @@ Variant FechaNotaFiscal(MethodContext& call) {
 
     db::Database& db = call.Db();
     Outcome out;
-    Savepoint savepoint(db);
+    Savepoint savepoint(db, "FECHANF");
     try {
         out = Close(db, a, p, call.Now());
         if (out.posted)
@@ -210,7 +178,7 @@ Variant FechaNotaFiscal(MethodContext& call) {
     // kept in the answer record.
     for (size_t i = 0; i < 10; ++i)
         call.SetArg(i, Variant::Null());
-    return PacketAnswer(ClosingAnswer(out.rows));
+    return PacketAnswer(ClosingRowsPacket(out.rows));
 }
 
 // ---- After the closing

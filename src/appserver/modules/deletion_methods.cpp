@@ -6,6 +6,7 @@
 #include "appserver/modules/deletion_refusals.h"
 #include "appserver/modules/packet_answer.h"
 #include "appserver/modules/posting_children.h"
+#include "appserver/modules/savepoint.h"
 #include "platform/core/text.h"
 #include "platform/net/closing_calls.h"
 #include "platform/net/connection_names.h"
@@ -15,39 +16,6 @@ namespace dfe::appserver {
 namespace {
 
 namespace row = net::deletion_row;
-
-Packet RowsAnswer(const std::vector<ClosingRow>& rows) {
-    Packet p;
-    for (size_t i = 0; i < net::kClosingRowFields.size(); ++i) {
-        const std::string name(net::kClosingRowFields[i]);
-        if (i == 5)
-            p.fields.push_back({name, FieldType::Float, 0});
-        else
-            p.fields.push_back({name, FieldType::String, i == 0 ? 20 : 250});
-    }
-    for (const ClosingRow& r : rows) {
-        auto cut = [](const std::string& s, size_t width) { return text::Left(s, width); };
-        p.rows.push_back(
-            {RowStatus::Unmodified,
-             {Variant(cut(r.code, 20)), Variant(cut(r.object, 250)), Variant(cut(r.object2, 250)),
-              Variant(cut(r.object3, 250)), Variant(cut(r.object4, 250)), Variant(r.value)},
-             {}});
-    }
-    return p;
-}
-
-class Savepoint {
-public:
-    explicit Savepoint(db::Database& db) : db_(db) { db_.ExecuteScript("SAVEPOINT EXCLUINF"); }
-    void Release() { db_.ExecuteScript("RELEASE SAVEPOINT EXCLUINF"); }
-    void Undo() {
-        db_.ExecuteScript("ROLLBACK TO SAVEPOINT EXCLUINF");
-        Release();
-    }
-
-private:
-    db::Database& db_;
-};
 
 // The authorizations this posting wrote off whole are open again.
 void ReopenAuthorizations(db::Database& db, const db::SqlParams& key) {
@@ -202,7 +170,7 @@ Variant DeletaNotaFiscal(MethodContext& call) {
         throw MethodRefusal("A filial e o lançamento devem ser informados em DeletaNotaFiscal.");
     db::Database& db = call.Db();
     Outcome out;
-    Savepoint savepoint(db);
+    Savepoint savepoint(db, "EXCLUINF");
     try {
         out = Delete(db, a, call.Now());
         if (out.rows.empty())
@@ -217,7 +185,7 @@ Variant DeletaNotaFiscal(MethodContext& call) {
         savepoint.Undo();
         out.rows = {{row::kFailed, e.what()}};
     }
-    return PacketAnswer(RowsAnswer(out.rows));
+    return PacketAnswer(ClosingRowsPacket(out.rows));
 }
 
 // The posting's quality occurrences.
