@@ -1,10 +1,7 @@
 // The product's main road as a clerk walks it: a purchase typed with its supplier, document, items and
 // installments, closed with "Fechar NF"; the server's number reaches the list row, and the database holds the
 // posting, its stock movements, payable titles and fiscal book lines.
-#include "module_fixture.h"
 #include "purchase_script.h"
-
-#include "platform/ui/scenario_driver.h"
 
 #include <optional>
 #include <sstream>
@@ -14,26 +11,7 @@
 namespace dfe::dfe11000 {
 namespace {
 
-class ClosingTest : public testing::ModuleTest {
-protected:
-    // Runs the scenario lines; the transcript is the failure's message.
-    void Script(const std::string& lines) {
-        support::zymora::LocalContext().fixedBranch = true;
-        std::ostringstream out;
-        ScenarioDriver driver(app, out);
-        driver.SetScreenOpener([this](const std::string&) { Open(); });
-        const ScenarioResult result = driver.Run(lines);
-        ASSERT_TRUE(result.passed) << out.str();
-    }
-    int64_t Count(const std::string& table, const std::string& number) {
-        return lookups_
-            ->Query("SELECT COUNT(*) FROM " + table + " WHERE CDFILIAL = '0001' AND NRLANCTONF = :P_NR",
-                    {{"P_NR", Variant(number)}})
-            .rows[0]
-            .values[0]
-            .AsInteger();
-    }
-};
+using ClosingTest = testing::PurchaseTest;
 
 TEST_F(ClosingTest, APurchaseClosedIsStoredAsStockPayablesAndFiscalBook) {
     Script(std::string(testing::kPurchase) + "click sbtConfirmar\nexpect no-message\n");
@@ -86,6 +64,24 @@ expect no-message
     EXPECT_EQ(Count("LIVROENTRADA", number), 1);
 }
 
+// A branch that asks the NF-e information panel before closing an electronic document: the panel is not built
+// yet, so the clerk is told once per posting and the posting still closes.
+TEST_F(ClosingTest, TheNfeInformationPanelNotBuiltYetIsToldOnceAndThePostingCloses) {
+    lookups_->Execute("UPDATE PARAMDFE SET IDUTILNFELANCNF = 'S' WHERE CDFILIAL = '0001'");
+    lookups_->Execute("INSERT INTO IMPLANTESTQ (CDFILIAL, DTIMPLANT) VALUES ('0001', :P_DATA)",
+                      {{"P_DATA", Variant(support::zymora::DataProc("0001").DatePart().AddDays(5))}});
+    Script(std::string(testing::kPurchase) + R"(click sbtConfirmar
+expect message "Informações NF-e: operação ainda não disponível nesta versão."
+expect form frmErros
+click bbtOK
+expect no-message
+)");
+    const std::string number =
+        Cli_dfe11000().frmLancNFEntrada->data.cdsRomaneioNF.FieldByName("NRLANCTONF").AsString();
+    ASSERT_NE(number, "NOVOCODIGO");
+    EXPECT_EQ(Count("NOTAFISCAL", number), 1);
+}
+
 // The checks run in their order: with several faults at once, the earliest check is the one the clerk meets,
 // with its message and its field, and nothing reaches the server. Each case adds one fault to those of the
 // case after it, so every check is shown to run before the later ones. The faults are written into the
@@ -101,31 +97,8 @@ struct StepCase {
 class ClosingStepOrderTest : public ClosingTest, public ::testing::WithParamInterface<StepCase> {};
 
 // A purchase from the flour mill without items: the last fault of every case.
-constexpr const char* kHeaderWithoutItems = R"(open DFE11000
-click sbtIncNF
-type dbeCdEmpresa 01
-press Tab
-type dbeCdTipoOper 01
-press Tab
-type dbeNrInsJurNF 45.678.901/0001-75
-press Tab
-focus dbeModDocFis
-type dbeModDocFis 55
-press Tab
-type dbeSerie 1
-press Tab
-type dbeNumero 4471
-press Tab
-type dbdDtEmissao 09/12/2026
-press Tab
-press Tab
-focus dbeChaveAcesso
-type dbeChaveAcesso 3526.1245.6789.0100.0175.5500.1000.0044.7110.0000.4710
-press Tab
-type dbeVrNotaFisc 568,00
-press Tab
-expect no-message
-)";
+const std::string kHeaderWithoutItems =
+    testing::kPurchaseHeader + "type dbeVrNotaFisc 568,00\npress Tab\nexpect no-message\n";
 
 TEST_P(ClosingStepOrderTest, TheEarliestFailingCheckStopsTheClosing) {
     const StepCase& c = GetParam();

@@ -1,7 +1,6 @@
 // Deleting a posting from the screen: the delete command's checks in their order, the server's deletion,
 // and what its refusals become for the clerk.
 #include "dfe11000/closing/deletion_rules.h"
-#include "module_fixture.h"
 #include "purchase_script.h"
 
 #include "platform/net/closing_calls.h"
@@ -14,25 +13,8 @@
 namespace dfe::dfe11000 {
 namespace {
 
-class DeletionTest : public testing::ModuleTest {
+class DeletionTest : public testing::PurchaseTest {
 protected:
-    // Runs the scenario lines; the transcript is the failure's message.
-    void Script(const std::string& lines) {
-        support::zymora::LocalContext().fixedBranch = true;
-        std::ostringstream out;
-        ScenarioDriver driver(app, out);
-        driver.SetScreenOpener([this](const std::string&) { Open(); });
-        const ScenarioResult result = driver.Run(lines);
-        ASSERT_TRUE(result.passed) << out.str();
-    }
-    int64_t Count(const std::string& table, const std::string& number) {
-        return lookups_
-            ->Query("SELECT COUNT(*) FROM " + table + " WHERE CDFILIAL = '0001' AND NRLANCTONF = :P_NR",
-                    {{"P_NR", Variant(number)}})
-            .rows[0]
-            .values[0]
-            .AsInteger();
-    }
     TfrmLancNFEntrada& Form() { return *Cli_dfe11000().frmLancNFEntrada; }
     // Closes the typed purchase and gives its number.
     std::string ClosedPurchase() {
