@@ -13,6 +13,7 @@
 #include "dfe11000/items/taxes.h"
 #include "dfe11000/module/frm_lanc_nf_entrada.h"
 #include "dfe11000/module/module_helpers.h"
+#include "dfe11000/module/pending.h"
 #include "dfe11000/posting/posting_editor.h"
 #include "dfe11000/posting/posting_list.h"
 #include "dfe11000/posting/posting_loader.h"
@@ -334,6 +335,12 @@ void ClosingRules::PostForCall() {
     CheckProductsBySupplier();
     form_.Transport().Vd_Estado();
     form_.Transport().Vd_Municipio();
+    ModuleState& st = Cli_dfe11000();
+    if (FieldText(data_.cdsParamDFE, "IDUTILNFELANCNF") == "S" && st.stShowInfoNFE == "N" &&
+        !FieldText(header, "NRACESSONFE").empty()) {
+        st.stShowInfoNFE = "S";
+        CriaInfoNFe(form_);
+    }
 }
 
 void ClosingRules::RemoveMarkedRows() {

@@ -40,4 +40,9 @@ void CriaProdNFAF(TfrmLancNFEntrada& /*form*/) {
     Tell("Relação de produtos da autorização de fornecimento");
 }
 
+// Told, not abandoned: the server checks the protocol it holds for the key, so the posting can still close.
+void CriaInfoNFe(TfrmLancNFEntrada& /*form*/) {
+    Tell("Informações NF-e");
+}
+
 } // namespace dfe::dfe11000

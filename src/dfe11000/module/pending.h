@@ -27,5 +27,8 @@ void ConsisteAF(TfrmLancNFEntrada& form);
 // The AF product relation of a posting imported from an AF: told, not confirmed, so the item keeps its own
 // issue code and the caller goes on.
 void CriaProdNFAF(TfrmLancNFEntrada& form);
+// The NF-e information panel that asks an electronic document's protocol and DANFE date before its closing:
+// told, and the closing goes on with what the header holds.
+void CriaInfoNFe(TfrmLancNFEntrada& form);
 
 } // namespace dfe::dfe11000
