@@ -427,11 +427,34 @@ private:
         FitValue(text);
         const dfe::Form* form = edit_.ParentForm();
         const bool focused = form && form->ActiveControl() == &edit_;
-        const int caret = focused ? static_cast<int>(text.size()) : 0;
-        if (edit_.AllSelected())
-            line_->selectAll();
-        else if (line_->hasSelectedText() || line_->cursorPosition() != caret)
-            line_->setCursorPosition(caret);
+        if (!focused) {
+            if (line_->hasSelectedText() || line_->cursorPosition() != 0) line_->setCursorPosition(0);
+            return;
+        }
+        if (masked && !masked->Mask().Empty()) {
+            // Positions fill in order: the caret follows the last one typed.
+            if (edit_.AllSelected())
+                line_->selectAll();
+            else if (line_->hasSelectedText() || line_->cursorPosition() != text.size())
+                line_->setCursorPosition(static_cast<int>(text.size()));
+            return;
+        }
+        const std::u32string chars = text.toStdU32String();
+        const auto units = [&](size_t at) {
+            return static_cast<int>(
+                QString::fromStdU32String(chars.substr(0, std::min(at, chars.size()))).size());
+        };
+        const int caret = units(edit_.Caret());
+        const int start = units(edit_.SelStart());
+        const int end = units(edit_.SelStart() + edit_.SelLength());
+        if (start == end) {
+            if (line_->hasSelectedText() || line_->cursorPosition() != caret) line_->setCursorPosition(caret);
+        } else if (line_->selectionStart() != start || line_->selectionEnd() != end ||
+                   line_->cursorPosition() != caret) {
+            // The caret stays at the moving end, as Shift+Home and Shift+End leave it.
+            const int anchor = caret == start ? end : start;
+            line_->setSelection(anchor, caret - anchor);
+        }
     }
 
     // A value longer than its edit is drawn a little smaller rather than cut, down to a size still read
@@ -477,9 +500,15 @@ protected:
 private:
     void ShowText() {
         const QString text = Q(memo_.Text());
-        if (text_->toPlainText() != text) {
-            text_->setPlainText(text);
-            text_->moveCursor(QTextCursor::End);
+        if (text_->toPlainText() != text) text_->setPlainText(text);
+        // The caret shows where typing goes.
+        const std::u32string chars = text.toStdU32String();
+        const auto caret =
+            QString::fromStdU32String(chars.substr(0, std::min(memo_.Caret(), chars.size()))).size();
+        if (text_->textCursor().position() != caret || text_->textCursor().hasSelection()) {
+            QTextCursor cursor = text_->textCursor();
+            cursor.setPosition(static_cast<int>(caret));
+            text_->setTextCursor(cursor);
         }
     }
 

@@ -14,6 +14,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdlib>
 #include <vector>
@@ -195,6 +196,63 @@ TEST_F(DesktopTest, LeavingWhileAPostingIsTypedAsksAndNoKeepsIt) {
     QWidget* cancel = WidgetOf("sbtCancelar");
     QTest::mouseClick(cancel, Qt::LeftButton, {}, cancel->rect().center());
     Settle();
+    EXPECT_EQ(Data("cdsNotaFiscal").State(), DataSetState::Browse);
+}
+
+// Inside an edit Home, End, Shift and Ctrl+Z do what they do on every desktop, and the widget shows the
+// caret and the selection where the typing goes.
+TEST_F(DesktopTest, HomeEndShiftAndCtrlZInAnEdit) {
+    QWidget* include = WidgetOf("sbtIncluir");
+    ASSERT_NE(include, nullptr);
+    QTest::mouseClick(include, Qt::LeftButton, {}, include->rect().center());
+    Settle();
+    ASSERT_EQ(Data("cdsNotaFiscal").State(), DataSetState::Insert);
+    ASSERT_NE(Screen().ActiveControl(), nullptr);
+    const std::string name = Screen().ActiveControl()->Name();
+    ASSERT_EQ(name, "dbeCdEmpresa");
+    auto* line = qobject_cast<QLineEdit*>(WidgetOf(name));
+    ASSERT_NE(line, nullptr) << name;
+    const auto shown = [&] { return dynamic_cast<Control&>(Find(name)).Text(); };
+    const std::string proposed = shown();
+
+    // The company code takes two characters; the one the new posting proposes is selected.
+    Type(QStringLiteral("1"));
+    Key(Qt::Key_Home);
+    Type(QStringLiteral("2"));
+    Settle();
+    EXPECT_EQ(shown(), "21");
+    EXPECT_EQ(line->text(), QStringLiteral("21"));
+    EXPECT_EQ(line->cursorPosition(), 1);
+    Key(Qt::Key_End, Qt::ShiftModifier);
+    Settle();
+    EXPECT_EQ(line->selectedText(), QStringLiteral("1"));
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    Settle();
+    EXPECT_EQ(shown(), "1");
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    Settle();
+    EXPECT_EQ(shown(), proposed);
+    EXPECT_EQ(line->text(), QString::fromStdString(proposed));
+    EXPECT_EQ(Data("cdsNotaFiscal").State(), DataSetState::Insert);
+
+    // Cancelar asks only once the company was left: a question, if any, is answered yes.
+    auto* answer = new QTimer;
+    answer->setInterval(20);
+    QObject::connect(answer, &QTimer::timeout, answer, [answer] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || !modal->isActiveWindow()) return;
+        // The keys go where the window manager has put the focus.
+        const QWidget* focus = QApplication::focusWidget();
+        if (!focus || !(focus == modal || modal->isAncestorOf(focus))) return;
+        answer->stop();
+        QTest::keyClick(KeyTarget(), Qt::Key_Return);
+    });
+    answer->start();
+    QWidget* cancel = WidgetOf("sbtCancelar");
+    QTest::mouseClick(cancel, Qt::LeftButton, {}, cancel->rect().center());
+    Settle();
+    delete answer;
     EXPECT_EQ(Data("cdsNotaFiscal").State(), DataSetState::Browse);
 }
 

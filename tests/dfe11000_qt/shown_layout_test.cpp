@@ -1,6 +1,16 @@
 #include "dfe11000/header_fixture.h"
 
+#include "dfe11000/dialogs/create_dialog.h"
+#include "dfe11000/dialogs/frm_almo_local.h"
+#include "dfe11000/dialogs/frm_cpf_cnpj.h"
+#include "dfe11000/dialogs/frm_dados_produto.h"
+#include "dfe11000/dialogs/frm_desc_estoq_prod.h"
+#include "dfe11000/dialogs/frm_erros.h"
 #include "dfe11000/dialogs/frm_filtro_nf_entrada.h"
+#include "dfe11000/dialogs/frm_imp_obrig.h"
+#include "dfe11000/dialogs/frm_insc_esta.h"
+#include "dfe11000/dialogs/frm_loc_prest_serv.h"
+#include "dfe11000/dialogs/frm_vis_erro_lanc_entr.h"
 #include "qtui/form_view.h"
 #include "qtui/layout_faults.h"
 #include "qtui/qt_application.h"
@@ -53,6 +63,13 @@ protected:
         if (auto* sub = qobject_cast<QMdiSubWindow*>(renderer.ViewOf(shown).Frame())) sub->showNormal();
     }
 
+    // A dialog of the posting form as it opens, at its designed size.
+    template <class Dialog> void CheckDialog(std::unique_ptr<Dialog> dialog, const std::string& what) {
+        app.Dispatch([&] { dialog->Show(); });
+        EXPECT_EQ(Faults(*dialog), "") << what;
+        app.Dispatch([&] { dialog->Hide(); });
+    }
+
     QApplication& qt = QtApp();
     qtui::QtRenderer renderer{app};
 };
@@ -65,12 +82,30 @@ TEST_F(ShownLayout, TheScreenAndTheFilterShowEveryCaptionWholeAndNothingOverlaps
     CheckBothSizes(*form, "list page");
     form->pgcPadrao.SetActivePage(&form->tshFormulario);
     CheckBothSizes(*form, "record page");
+    form->pgcPadrao.SetActivePage(form->ui.tshVencimento);
+    CheckBothSizes(*form, "installments page");
 
     dialogs.ExpectModal("frmFiltroNFEntrada").Do([&](Form& filter) {
         CheckBothSizes(filter, "filter");
         filter.Close();
     });
     app.Dispatch([&] { form->Branch().sbtFiltroClick(); });
+}
+
+// The other dialogs of the posting screen, as each opens over it.
+TEST_F(ShownLayout, EveryDialogShowsEveryCaptionWholeAndNothingOverlaps) {
+    app.Dispatch([&] { form->Show(); });
+    CheckDialog(CreateDialog<TfrmAlmoLocal>(*form), "stock place");
+    CheckDialog(CreateDialog<TfrmCpfCnpj>(*form), "CPF or CNPJ");
+    CheckDialog(CreateDialog<TfrmDadosProduto>(*form), "product data");
+    CheckDialog(CreateDialog<TfrmDescEstoqProd>(*form), "stock of the product");
+    CheckDialog(CreateDialog<TfrmErros>(*form), "closing errors");
+    CheckDialog(CreateDialog<TfrmInscEsta>(*form), "state registration");
+    CheckDialog(CreateDialog<TfrmLocPrestServ>(*form), "place of the service");
+    CheckDialog(CreateDialog<TfrmVisErroLancEntr>(*form), "posting errors");
+    auto taxes = std::make_unique<TfrmImpObrig>(app);
+    taxes->RunCreate();
+    CheckDialog(std::move(taxes), "required taxes");
 }
 
 } // namespace

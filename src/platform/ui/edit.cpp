@@ -14,15 +14,54 @@ void Edit::SetText(std::string text) {
     text = text::Sanitize(text);
     if (charCase_ == CharCase::Upper) text = text::Upper(text);
     if (charCase_ == CharCase::Lower) text = text::Lower(text);
-    allSelected_ = false;
+    undo_.clear();
     ReplaceText(std::move(text));
+    ForgetTyping();
+}
+
+void Edit::ForgetTyping() {
+    undo_.clear();
+    caret_ = anchor_ = text::Length(text_);
 }
 
 void Edit::ReplaceText(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
+    // A masked edit fills its positions in order: its caret stays after the last one filled.
+    const size_t length = text::Length(text_);
+    if (!FreeCaret()) caret_ = anchor_ = length;
+    caret_ = std::min(caret_, length);
+    anchor_ = std::min(anchor_, length);
     Changed(prop::kText);
     FireChange();
+}
+
+bool Edit::AllSelected() const {
+    const size_t length = text::Length(text_);
+    return length > 0 && SelStart() == 0 && SelLength() == length;
+}
+
+void Edit::SelectAll() {
+    anchor_ = 0;
+    caret_ = text::Length(text_);
+}
+
+std::string Edit::SelectedText() const {
+    const auto chars = text::Decode(text_);
+    return text::Encode(std::u32string_view(chars).substr(SelStart(), SelLength()));
+}
+
+void Edit::RestoreTyped(std::string state) {
+    ReplaceText(std::move(state));
+    caret_ = anchor_ = text::Length(text_);
+}
+
+template <class Step> void Edit::Typing(Step step) {
+    std::string before = TypedState();
+    step();
+    if (TypedState() == before) return;
+    if (undo_.size() == kUndoSteps) undo_.erase(undo_.begin());
+    undo_.push_back(std::move(before));
 }
 
 void Edit::SetPasswordChar(char32_t ch) {
@@ -45,23 +84,75 @@ char32_t Edit::ApplyCase(char32_t ch) const {
 }
 
 void Edit::DoEnter() {
-    if (autoSelect_) allSelected_ = !text_.empty();
+    if (autoSelect_)
+        SelectAll();
+    else
+        caret_ = anchor_ = text::Length(text_);
     Control::DoEnter();
 }
 
+void Edit::MoveCaret(int key, bool select) {
+    const size_t length = text::Length(text_);
+    if (!FreeCaret()) {
+        // Positions are filled in order: the caret stays at the end, Shift+Home or Shift+Left selects all.
+        if (select && (key == key::Home || key == key::Left))
+            SelectAll();
+        else if (!select)
+            caret_ = anchor_ = length;
+        return;
+    }
+    if (!select && HasSelection() && (key == key::Left || key == key::Right)) {
+        caret_ = key == key::Left ? SelStart() : SelStart() + SelLength();
+    } else if (key == key::Home) {
+        caret_ = 0;
+    } else if (key == key::End) {
+        caret_ = length;
+    } else if (key == key::Left) {
+        if (caret_ > 0) --caret_;
+    } else if (key == key::Right) {
+        if (caret_ < length) ++caret_;
+    }
+    if (!select) anchor_ = caret_;
+}
+
+void Edit::DeleteSelection() {
+    if (!HasSelection()) return;
+    if (!FreeCaret()) {
+        ClearAll();
+        return;
+    }
+    const size_t start = SelStart();
+    auto chars = text::Decode(text_);
+    chars.erase(start, SelLength());
+    caret_ = anchor_ = start;
+    ReplaceText(text::Encode(chars));
+    caret_ = anchor_ = std::min(start, text::Length(text_));
+}
+
 bool Edit::HandleKeyDown(int& key, ShiftState shift) {
-    // Select all, copy, paste and cut act in the edit, as everywhere on the desktop, before any menu shortcut
-    // of the same keys (Ctrl+A is "Alterar" outside the edits).
-    if (shift.ctrl && !shift.alt && (key == 'A' || key == 'C' || key == 'V' || key == 'X')) return true;
+    // Select all, copy, paste, cut and undo act in the edit, as everywhere on the desktop, before any menu
+    // shortcut of the same keys (Ctrl+A is "Alterar" outside the edits).
+    if (shift.ctrl && !shift.alt && (key == 'A' || key == 'C' || key == 'V' || key == 'X' || key == 'Z'))
+        return true;
     if (key == key::Delete && !shift.ctrl && !shift.alt) {
-        if (allSelected_ && !ReadOnly() && BeginTyping()) {
-            allSelected_ = false;
-            ClearAll();
+        const bool atCharacter = FreeCaret() && caret_ < text::Length(text_);
+        if ((HasSelection() || atCharacter) && !ReadOnly() && BeginTyping()) {
+            Typing([&] {
+                if (HasSelection()) {
+                    DeleteSelection();
+                    return;
+                }
+                auto chars = text::Decode(text_);
+                const size_t at = caret_;
+                chars.erase(at, 1);
+                ReplaceText(text::Encode(chars));
+                caret_ = anchor_ = std::min(at, text::Length(text_));
+            });
         }
         return true;
     }
     if (key == key::Home || key == key::End || key == key::Left || key == key::Right) {
-        allSelected_ = false;
+        MoveCaret(key, shift.shift);
         return true;
     }
     return false;
@@ -72,18 +163,46 @@ bool Edit::BeginTyping() {
 }
 
 void Edit::DeleteLast() {
+    if (caret_ == 0) return;
     auto chars = text::Decode(text_);
-    if (chars.empty()) return;
-    chars.pop_back();
+    const size_t at = std::min(caret_, chars.size()) - 1;
+    chars.erase(at, 1);
+    caret_ = anchor_ = at;
     ReplaceText(text::Encode(chars));
+    caret_ = anchor_ = std::min(at, text::Length(text_));
 }
 
 void Edit::InsertTyped(char32_t ch) {
     ch = ApplyCase(ch);
     if (TypingLimit() > 0 && text::Length(text_) >= static_cast<size_t>(TypingLimit())) return;
-    std::string text = text_;
-    text::AppendCodePoint(text, ch);
-    ReplaceText(std::move(text));
+    auto chars = text::Decode(text_);
+    const size_t at = std::min(caret_, chars.size());
+    chars.insert(chars.begin() + static_cast<std::ptrdiff_t>(at), ch);
+    ReplaceText(text::Encode(chars));
+    caret_ = anchor_ = std::min(at + 1, text::Length(text_));
+}
+
+void Edit::TypeChar(char32_t ch) {
+    const bool paste = ch == 22;
+    if (!BeginTyping()) return;
+    Typing([&] {
+        if (HasSelection()) {
+            DeleteSelection();
+            if (ch == U'\b') return;
+        }
+        if (ch == U'\b') {
+            DeleteLast();
+            return;
+        }
+        if (paste) {
+            auto* form = ParentForm();
+            if (!form) return;
+            for (char32_t c : text::Decode(text::Sanitize(form->App().Clipboard())))
+                if (c >= 32) InsertTyped(c);
+            return;
+        }
+        InsertTyped(ch);
+    });
 }
 
 void Edit::HandleChar(char32_t ch) {
@@ -91,47 +210,35 @@ void Edit::HandleChar(char32_t ch) {
         SelectAll();
         return;
     }
-    if (ch == 3) { // Ctrl+C
-        if (auto* form = ParentForm()) form->App().SetClipboard(text_);
+    if (ch == 3) { // Ctrl+C: the selection, or the whole text when nothing is selected
+        if (auto* form = ParentForm()) form->App().SetClipboard(HasSelection() ? SelectedText() : text_);
         return;
     }
     if (ReadOnly()) return;
-    if (ch == 24) { // Ctrl+X: the text goes to the clipboard and leaves the edit
+    if (ch == 26) { // Ctrl+Z
+        if (undo_.empty() || !BeginTyping()) return;
+        std::string state = std::move(undo_.back());
+        undo_.pop_back();
+        RestoreTyped(std::move(state));
+        return;
+    }
+    if (ch == 24) { // Ctrl+X: the selection (or the whole text) goes to the clipboard and leaves the edit
         auto* form = ParentForm();
         if (!form || !BeginTyping()) return;
-        form->App().SetClipboard(text_);
-        allSelected_ = false;
-        ClearAll();
+        Typing([&] {
+            if (!HasSelection()) SelectAll();
+            form->App().SetClipboard(SelectedText());
+            DeleteSelection();
+        });
         return;
     }
-    const bool paste = ch == 22;
-    if (ch < 32 && ch != U'\b' && !paste) return;
-    if (!BeginTyping()) return;
-    if (allSelected_) {
-        allSelected_ = false;
-        ClearAll();
-        if (ch == U'\b') return;
-    }
-    if (ch == U'\b') {
-        DeleteLast();
-        return;
-    }
-    if (paste) {
-        auto* form = ParentForm();
-        if (!form) return;
-        for (char32_t c : text::Decode(text::Sanitize(form->App().Clipboard())))
-            if (c >= 32) InsertTyped(c);
-        return;
-    }
-    InsertTyped(ch);
+    if (ch < 32 && ch != U'\b' && ch != 22) return;
+    TypeChar(ch);
 }
 
 void Memo::HandleChar(char32_t ch) {
     if (ch == U'\r') {
-        if (!wantReturns_ || ReadOnly() || !BeginTyping()) return;
-        std::string text = Text();
-        if (TypingLimit() > 0 && text::Length(text) >= static_cast<size_t>(TypingLimit())) return;
-        ReplaceText(text + "\n");
+        if (wantReturns_ && !ReadOnly()) TypeChar(U'\n');
         return;
     }
     Edit::HandleChar(ch);

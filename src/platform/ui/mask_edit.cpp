@@ -35,7 +35,29 @@ void MaskEdit::SetText(std::string value) {
         Edit::SetText(std::move(value));
         return;
     }
+    // A value set while everything is selected stays selected, so that typing still replaces it.
+    const bool selected = AllSelected();
     Store(mask_.InputsFromValue(text::Decode(text::Sanitize(value))));
+    ForgetTyping();
+    if (selected) SelectAll();
+}
+
+void MaskEdit::ClearAll() {
+    if (mask_.Empty())
+        Edit::ClearAll();
+    else
+        Store({});
+}
+
+std::string MaskEdit::TypedState() const {
+    return mask_.Empty() ? Edit::TypedState() : text::Encode(inputs_);
+}
+
+void MaskEdit::RestoreTyped(std::string state) {
+    if (mask_.Empty())
+        Edit::RestoreTyped(std::move(state));
+    else
+        Store(text::Decode(state));
 }
 
 void MaskEdit::Store(std::u32string inputs) {

@@ -25,7 +25,10 @@ protected:
     void ValidateMask() const;
     void InsertTyped(char32_t ch) override;
     void DeleteLast() override;
-    void ClearAll() override { SetText({}); }
+    void ClearAll() override;
+    bool FreeCaret() const override { return mask_.Empty(); }
+    std::string TypedState() const override;
+    void RestoreTyped(std::string state) override;
 
 private:
     void Store(std::u32string inputs);

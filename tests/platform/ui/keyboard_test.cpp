@@ -150,7 +150,7 @@ TEST_F(KeyboardTest, MenuShortcutsRunTheirItem) {
 TEST_F(KeyboardTest, EditingKeysInAnEditComeBeforeMenuShortcuts) {
     auto& menu = form.Create<MainMenu>("mnuPrincipal");
     int clicks = 0;
-    for (const char* shortcut : {"Ctrl+A", "Ctrl+C", "Ctrl+V", "Ctrl+X"}) {
+    for (const char* shortcut : {"Ctrl+A", "Ctrl+C", "Ctrl+V", "Ctrl+X", "Ctrl+Z"}) {
         auto& item = menu.AddItem(std::string("mnu") + shortcut, shortcut);
         item.SetShortCut(shortcut);
         item.OnClick = [&](Component&) { ++clicks; };
@@ -166,12 +166,128 @@ TEST_F(KeyboardTest, EditingKeysInAnEditComeBeforeMenuShortcuts) {
     app.NativeKey('V', {.ctrl = true}, 0);
     app.NativeKey('V', {.ctrl = true}, 0);
     EXPECT_EQ(edtA->Text(), "abcabc");
+    app.NativeKey('Z', {.ctrl = true}, 0);
+    EXPECT_EQ(edtA->Text(), "abc");
     EXPECT_EQ(clicks, 0);
 
     auto& button = form.Add<Button>("btnOutra");
     app.Dispatch([&] { button.SetFocus(); });
     app.NativeKey('A', {.ctrl = true}, 0);
     EXPECT_EQ(clicks, 1);
+}
+
+// The caret keys and Ctrl+Z in an edit entered with "abc" (all selected). A key is a key code with its
+// modifiers, or text typed.
+struct CaretKey {
+    int key = 0;
+    ShiftState shift{};
+    const char* typed = nullptr;
+};
+struct CaretCase {
+    const char* name;
+    std::vector<CaretKey> keys;
+    const char* text;
+    size_t caret;
+    const char* selected; // what Ctrl+C copies when something is selected
+};
+
+CaretKey Typed(const char* text) {
+    return {.typed = text};
+}
+constexpr ShiftState kShift{.shift = true};
+constexpr ShiftState kCtrl{.ctrl = true};
+
+TEST_F(KeyboardTest, CaretKeysAndUndoInAnEdit) {
+    const std::vector<CaretCase> cases = {
+        {"typing replaces the selection", {Typed("x")}, "x", 1, ""},
+        {"Home types at the start", {{key::Home}, Typed("x")}, "xabc", 1, ""},
+        {"End types at the end", {{key::Home}, {key::End}, Typed("x")}, "abcx", 4, ""},
+        {"Left leaves the selection at its start", {{key::Left}, Typed("x")}, "xabc", 1, ""},
+        {"Shift+Home selects back to the start",
+         {{key::End}, {key::Left}, {key::Home, kShift}},
+         "abc",
+         0,
+         "ab"},
+        {"Shift+End selects to the end", {{key::Home}, {key::Right}, {key::End, kShift}}, "abc", 3, "bc"},
+        {"typing replaces a Shift selection",
+         {{key::End}, {key::Left, kShift}, {key::Left, kShift}, Typed("Z")},
+         "aZ",
+         2,
+         ""},
+        {"Backspace takes the character before the caret",
+         {{key::End}, {key::Left}, {key::Back}},
+         "ac",
+         1,
+         ""},
+        {"Delete takes the character after the caret", {{key::Home}, {key::Delete}}, "bc", 0, ""},
+        {"Delete at the end takes nothing", {{key::End}, {key::Delete}}, "abc", 3, ""},
+        {"Ctrl+Z takes back one step", {Typed("xy"), {'Z', kCtrl}}, "x", 1, ""},
+        {"Ctrl+Z steps back to the text entered",
+         {Typed("xy"), {'Z', kCtrl}, {'Z', kCtrl}, {'Z', kCtrl}},
+         "abc",
+         3,
+         ""},
+        {"Ctrl+Z takes back a typing at the start", {{key::Home}, Typed("x"), {'Z', kCtrl}}, "abc", 3, ""},
+        {"Ctrl+Z takes back a deletion", {{key::Home}, {key::Delete}, {'Z', kCtrl}}, "abc", 3, ""},
+        {"Ctrl+Z takes back a cut", {{'X', kCtrl}, {'Z', kCtrl}}, "abc", 3, ""},
+        {"caret keys change nothing to take back", {{key::Home}, {key::End}, {'Z', kCtrl}}, "abc", 3, ""},
+    };
+    for (const CaretCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.Dispatch([&] { edtB->SetFocus(); });
+        edtB->SetText("abc");
+        app.Dispatch([&] { edtA->SetFocus(); });
+        app.Dispatch([&] { edtB->SetFocus(); });
+        ASSERT_TRUE(edtB->AllSelected());
+        for (const CaretKey& k : c.keys) {
+            if (k.typed)
+                app.TypeText(k.typed);
+            else
+                app.NativeKey(k.key, k.shift, 0);
+        }
+        EXPECT_EQ(edtB->Text(), c.text);
+        EXPECT_EQ(edtB->Caret(), c.caret);
+        app.SetClipboard("");
+        if (*c.selected) {
+            app.NativeKey('C', kCtrl, 0);
+            EXPECT_EQ(app.Clipboard(), c.selected);
+        } else {
+            EXPECT_EQ(edtB->SelLength(), 0u);
+        }
+    }
+}
+
+// A text set from code is not the clerk's typing: Ctrl+Z cannot go back past it.
+TEST_F(KeyboardTest, UndoStopsAtATextSetFromCode) {
+    app.TypeText("ab");
+    edtA->SetText("novo");
+    app.NativeKey('Z', kCtrl, 0);
+    EXPECT_EQ(edtA->Text(), "novo");
+    EXPECT_FALSE(edtA->CanUndo());
+}
+
+TEST_F(KeyboardTest, InAMaskedEditUndoTakesBackPositionsAndShiftHomeSelectsAll) {
+    auto& date = form.Add<MaskEdit>("medData");
+    date.SetEditMask(kDateEditMask);
+    app.Dispatch([&] { date.SetFocus(); });
+    app.TypeText("1012");
+    EXPECT_EQ(date.EditText(), "10/12/    ");
+    app.NativeKey('Z', kCtrl, 0);
+    EXPECT_EQ(date.EditText(), "10/1 /    ");
+    app.NativeKey(key::Home, kShift, 0);
+    EXPECT_TRUE(date.AllSelected());
+    app.TypeText("3");
+    EXPECT_EQ(date.EditText(), "3 /  /    ");
+    app.NativeKey('Z', kCtrl, 0);
+    EXPECT_EQ(date.EditText(), "10/1 /    ");
+    app.NativeKey(key::Home, {}, 0);
+    app.TypeText("1");
+    EXPECT_EQ(date.EditText(), "10/11/    ");
+    // A value put in from code while all is selected is still replaced by typing.
+    app.NativeKey(key::Home, kShift, 0);
+    date.SetText("01/02/2026");
+    app.TypeText("3");
+    EXPECT_EQ(date.EditText(), "3 /  /    ");
 }
 
 TEST_F(KeyboardTest, InstallingAHookReplacesTheOneBeforeAndClearingRemovesIt) {
