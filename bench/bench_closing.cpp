@@ -6,6 +6,7 @@
 #include "appserver/modules/all_methods.h"
 #include "appserver/rpc/dispatcher.h"
 #include "appserver/schema/schema_migrator.h"
+#include "appserver/server/embedded_server.h"
 #include "appserver/server/tcp_server.h"
 #include "platform/core/allocator_tuning.h"
 #include "platform/db/sqlite_database.h"
@@ -192,7 +193,8 @@ void BM_ClosingTcp(benchmark::State& state) {
     const std::string path = DatabasePath();
     appserver::MethodRegistry registry;
     appserver::RegisterAllMethods(registry);
-    const appserver::Dispatcher dispatcher(registry);
+    const appserver::Dispatcher dispatcher(registry, appserver::Clock{},
+                                           appserver::CallerPolicy{appserver::kDemoOperator});
     appserver::ServeOptions options;
     options.port = 0;
     appserver::TcpServer server(

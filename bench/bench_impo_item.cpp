@@ -7,6 +7,7 @@
 #include "appserver/modules/all_methods.h"
 #include "appserver/rpc/dispatcher.h"
 #include "appserver/schema/schema_migrator.h"
+#include "appserver/server/embedded_server.h"
 #include "appserver/server/tcp_server.h"
 #include "platform/core/allocator_tuning.h"
 #include "platform/db/sqlite_database.h"
@@ -72,7 +73,8 @@ struct TaxServer {
     TaxServer() {
         const std::string path = DatabasePath();
         appserver::RegisterAllMethods(registry);
-        dispatcher = std::make_unique<appserver::Dispatcher>(registry);
+        dispatcher = std::make_unique<appserver::Dispatcher>(
+            registry, appserver::Clock{}, appserver::CallerPolicy{appserver::kDemoOperator});
         appserver::ServeOptions options;
         options.port = 0;
         tcp = std::make_unique<appserver::TcpServer>(
@@ -239,9 +241,10 @@ void BM_RawDurableCommit(benchmark::State& state) {
         for (const char* tax : {"01", "02", "03", "04", "05", "09"})
             sql += std::string("INSERT INTO IMPOTRABVALOR VALUES ('0009', 'W000000001', '0001', '") + tax +
                    "', 148.15, 1234.56);";
-        sql += "INSERT INTO RPC_RESPOSTA VALUES ('bench" + std::to_string(++token) +
-               "', 'Dfe11000.rdmLancNFEntrada', 'GetImpoItem', '" + answer +
-               "', '2026-12-10 10:00:00'); COMMIT;";
+        sql +=
+            "INSERT INTO RPC_RESPOSTA (TOKEN, CDCONEXAO, NMMETODO, DSRESPOSTA, DTREGISTRO) VALUES ('bench" +
+            std::to_string(++token) + "', 'Dfe11000.rdmLancNFEntrada', 'GetImpoItem', '" + answer +
+            "', '2026-12-10 10:00:00'); COMMIT;";
         if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
             throw std::runtime_error(sqlite3_errmsg(db));
     });

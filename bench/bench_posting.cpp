@@ -7,6 +7,7 @@
 #include "appserver/modules/all_methods.h"
 #include "appserver/rpc/dispatcher.h"
 #include "appserver/schema/schema_migrator.h"
+#include "appserver/server/embedded_server.h"
 #include "appserver/server/tcp_server.h"
 #include "platform/core/allocator_tuning.h"
 #include "platform/data/dataset.h"
@@ -182,7 +183,8 @@ struct PostingServer {
     PostingServer() {
         const std::string path = DatabasePath();
         appserver::RegisterAllMethods(registry);
-        dispatcher = std::make_unique<appserver::Dispatcher>(registry);
+        dispatcher = std::make_unique<appserver::Dispatcher>(
+            registry, appserver::Clock{}, appserver::CallerPolicy{appserver::kDemoOperator});
         appserver::ServeOptions options;
         options.port = 0;
         tcp = std::make_unique<appserver::TcpServer>(

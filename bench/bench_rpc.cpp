@@ -4,6 +4,7 @@
 #include "sample_packet.h"
 
 #include "appserver/rpc/dispatcher.h"
+#include "appserver/server/embedded_server.h"
 #include "appserver/server/tcp_server.h"
 #include "platform/core/allocator_tuning.h"
 #include "platform/db/sqlite_database.h"
@@ -43,7 +44,8 @@ struct RpcServer {
                      [](appserver::MethodContext& c) { return Variant(c.Text(0)); });
         registry.Add("Bench.rdm", "Pacote", appserver::MethodKind::Read,
                      [](appserver::MethodContext&) { return Variant(BigPacket()); });
-        dispatcher = std::make_unique<appserver::Dispatcher>(registry);
+        dispatcher = std::make_unique<appserver::Dispatcher>(
+            registry, appserver::Clock{}, appserver::CallerPolicy{appserver::kDemoOperator});
         appserver::ServeOptions options;
         options.port = 0;
         tcp = std::make_unique<appserver::TcpServer>(

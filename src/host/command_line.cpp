@@ -8,8 +8,10 @@ namespace {
 // Options that take a value and the setting each one is.
 const std::map<std::string, std::string>& ValueOptions() {
     static const std::map<std::string, std::string> options{
-        {"--operator", "operator"}, {"--branch", "branch"},     {"--date", "processing_date"},
-        {"--server", "server"},     {"--database", "database"}, {"--packages", "packages"},
+        {"--operator", "operator"},           {"--branch", "branch"},
+        {"--date", "processing_date"},        {"--server", "server"},
+        {"--database", "database"},           {"--packages", "packages"},
+        {"--password-file", "password_file"}, {"--server-ca", "server_ca"},
     };
     return options;
 }
@@ -31,6 +33,8 @@ std::string Usage() {
            "  --fixed-branch        run modules for the branch in process only\n"
            "  --server HOST:PORT    application server\n"
            "  --database PATH       database location\n"
+           "  --password-file FILE  the operator's password for the server's login (its first line)\n"
+           "  --server-ca FILE      talk TLS to the server, trusting the certificates of FILE (PEM)\n"
            "  --packages DIR        folder of module packages (searched before the program's own)\n"
            "  --screen CODE=PKG:FN  add a screen to the menu\n"
            "  --set KEY=VALUE       any setting of the config file\n"

@@ -94,6 +94,12 @@ std::optional<std::string> ApplySetting(HostConfig& config, std::string_view key
     } else if (k == "database") {
         if (v.empty()) return "database must not be empty";
         c.database = v;
+    } else if (k == "server_ca") {
+        if (v.empty()) return "server_ca must name a file";
+        c.serverTrustFile = v;
+    } else if (k == "password_file") {
+        if (v.empty()) return "password_file must name a file";
+        config.passwordFile = std::filesystem::path(v);
     } else if (k == "packages") {
         if (v.empty()) return "packages must name a folder";
         config.packageDirs.insert(config.packageDirs.begin(), std::filesystem::path(v));

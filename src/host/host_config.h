@@ -22,11 +22,14 @@ struct HostConfig {
     HostContext context;
     std::vector<std::filesystem::path> packageDirs;
     std::map<std::string, ScreenEntry> screens{{"DFE11000", {"Pkg_dfe11000", "CriaLancNFEntrada"}}};
+    // For scripted runs against a server: the operator's password is the file's first line.
+    std::optional<std::filesystem::path> passwordFile;
 };
 
 // Applies one "key = value" setting (the config file's and the command line's keys are the same):
 // operator, branch, fixed_branch, processing_date, processing_date.BRANCH, server, database, packages,
-// screen.CODE (value "Package:Creator"). Returns the reason when the key or value is refused.
+// password_file, server_ca, screen.CODE (value "Package:Creator"). Returns the reason when the key or value
+// is refused.
 std::optional<std::string> ApplySetting(HostConfig& config, std::string_view key, std::string_view value);
 
 // Reads a config file of "key = value" lines ('#' starts a comment line). Errors name the file and line.

@@ -6,7 +6,9 @@
 #include "host/embedded_default.h"
 #include "host/host.h"
 #include "host/host_menu.h"
+#include "host/server_login.h"
 #include "qtui/desktop.h"
+#include "qtui/login_dialog.h"
 
 #include "platform/ui/scenario_driver.h"
 
@@ -49,6 +51,16 @@ void PrintContext(const Host& host) {
 }
 
 // Without a database chosen (config file, --database), the window starts on the embedded default.
+// The login dialog, before the desktop starts.
+AskCredentials AskInWindow(int& argc, char** argv) {
+    return [&argc, argv](const std::string& operatorCode,
+                         const std::string& refusal) -> std::optional<Credentials> {
+        auto given = qtui::AskLogin(argc, argv, operatorCode, refusal);
+        if (!given) return std::nullopt;
+        return Credentials{given->first, given->second};
+    };
+}
+
 bool WantsEmbeddedDefault(const HostOptions& options, const std::optional<std::filesystem::path>& file) {
     if (options.headless || file) return false;
     for (const auto& [key, value] : options.settings)
@@ -114,13 +126,18 @@ int main(int argc, char** argv) {
     std::unique_ptr<EmbeddedBackend> backend;
     if (config.context.serverHost == kEmbeddedServer) {
         try {
-            backend = std::make_unique<EmbeddedBackend>(config.context.database);
+            backend = std::make_unique<EmbeddedBackend>(config.context.database, config.context.operatorCode);
         } catch (const std::exception& error) {
             std::cerr << "quilmar: the embedded server could not start: " << error.what() << "\n";
             return 1;
         }
         config.context.serverHost = "127.0.0.1";
         config.context.serverPort = backend->Port();
+        config.context.session = backend->Session();
+    } else if (auto error = LogIn(config, options.headless || options.script ? AskCredentials()
+                                                                             : AskInWindow(argc, argv))) {
+        std::cerr << "quilmar: " << *error << "\n";
+        return 1;
     }
 
     try {

@@ -46,6 +46,14 @@ int WebPort() {
     return Context().serverPort;
 }
 
+std::string Sessao() {
+    return Context().session;
+}
+
+std::string WebTrustFile() {
+    return Context().serverTrustFile;
+}
+
 std::string DBPict() {
     return gDBPict;
 }

@@ -21,6 +21,10 @@ DateTime DataProc(std::string_view branch = {});
 bool ModuFili();
 std::string WebURL();
 int WebPort();
+// The session of the host's login, as text; empty when none was opened.
+std::string Sessao();
+// The certificates the server's must chain to; empty for plain TCP.
+std::string WebTrustFile();
 // The edit mask of product codes (CDARVPROD), one group of digits per level of the product tree.
 std::string DBPict();
 void SetDBPict(std::string mask);

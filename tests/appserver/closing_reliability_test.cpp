@@ -6,6 +6,7 @@
 #include "appserver/server/embedded_server.h"
 #include "appserver/server/tcp_server.h"
 #include "closing_draft.h"
+#include "local_caller.h"
 #include "platform/db/postgres_cluster.h"
 #include "platform/net/check_result.h"
 #include "platform/net/connection_names.h"
@@ -121,7 +122,7 @@ void ExpectConsistent(db::Database& db, size_t postings) {
 void ConcurrentClients(const DatabaseOpener& open, int perClient) {
     MethodRegistry registry;
     RegisterAllMethods(registry);
-    const Dispatcher dispatcher(registry);
+    const Dispatcher dispatcher(registry, {}, testing::kLocalCaller);
     ServeOptions options;
     options.port = 0;
     TcpServer server(dispatcher, open, options);
@@ -182,6 +183,7 @@ TEST(ClosingReliability, ServerKilledMidwayLeavesEachPostingOnce) {
     };
     net::TNetConnection connection(net::kLancNFEntrada);
     connection.SetHost("127.0.0.1");
+    connection.SetSession(testing::AdminSession(*temp.Open()));
     start(connection);
     std::mt19937 random(20261211);
     int kills = 0;
@@ -274,7 +276,7 @@ TEST(ClosingReliability, AnswerLostAfterTheCommitIsAnsweredAgainAndPostsOnce) {
     temp.OpenDemo();
     MethodRegistry registry;
     RegisterAllMethods(registry);
-    const Dispatcher dispatcher(registry);
+    const Dispatcher dispatcher(registry, {}, testing::kLocalCaller);
     ServeOptions options;
     options.port = 0;
     TcpServer server(
@@ -372,7 +374,7 @@ TEST_F(ClosingPostgres, TwentyClientsAtOnce) {
 TEST_F(ClosingPostgres, RetryOnTheOtherServerGetsTheSameAnswer) {
     MethodRegistry registry;
     RegisterAllMethods(registry);
-    const Dispatcher dispatcher(registry);
+    const Dispatcher dispatcher(registry, {}, testing::kLocalCaller);
     ServeOptions options;
     options.port = 0;
     auto open = [&] { return db::OpenDatabase(target_); };

@@ -8,6 +8,7 @@
 #include "appserver/server/tcp_server.h"
 #include "closing_draft.h"
 #include "deletion_draft.h"
+#include "local_caller.h"
 #include "platform/db/postgres_cluster.h"
 #include "platform/net/check_result.h"
 #include "platform/net/connection_names.h"
@@ -117,6 +118,7 @@ TEST(DeletionReliability, ServerKilledMidwayLeavesEachPostingWholeOrGone) {
     };
     net::TNetConnection connection(net::kLancNFEntrada);
     connection.SetHost("127.0.0.1");
+    connection.SetSession(testing::AdminSession(*temp.Open()));
     start(connection);
     std::mt19937 random(20261213);
     int kills = 0;
@@ -249,7 +251,7 @@ TEST_F(DeletionPostgres, TheSamePostingDeletedAtOnceOnTwoServersGoesOnce) {
     }
     MethodRegistry registry;
     RegisterAllMethods(registry);
-    const Dispatcher dispatcher(registry);
+    const Dispatcher dispatcher(registry, {}, testing::kLocalCaller);
     ServeOptions options;
     options.port = 0;
     auto open = [&] { return db::OpenDatabase(target_); };

@@ -2,11 +2,13 @@
 // reconnected to another server over the same database): both runs race for the request's record. The one
 // that loses is rolled back and answers the winner's record, so the write happens once whichever wins.
 #include "appserver/rpc/dispatcher.h"
+#include "local_caller.h"
 #include "platform/db/postgres_cluster.h"
 #include "platform/db/postgres_database.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -28,7 +30,7 @@ protected:
         second_ = std::make_unique<db::PostgresDatabase>(target);
         first_->ExecuteScript(
             "CREATE TABLE RPC_RESPOSTA (TOKEN VARCHAR(32) PRIMARY KEY, CDCONEXAO VARCHAR(60),"
-            " NMMETODO VARCHAR(60), DSRESPOSTA TEXT, DTREGISTRO TIMESTAMP);"
+            " NMMETODO VARCHAR(60), DSRESPOSTA TEXT, DTREGISTRO TIMESTAMP, CDOPERADOR VARCHAR(12));"
             "CREATE TABLE LANC (NR INTEGER)");
         // The run that is told to wait stops after its write, before its record, until the test lets it go.
         registry_.Add("Teste.rdm", "Lanca", MethodKind::Write, [this](MethodContext& c) {
@@ -52,9 +54,10 @@ protected:
                   {net::ArgType::Boolean, false, Variant(waits)}};
         return r;
     }
-    void WaitUntilEntered() {
+    // False when the first run never reached the method (refused before it), so the test fails, not hangs.
+    bool WaitUntilEntered() {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return entered_; });
+        return changed_.wait_for(lock, std::chrono::seconds(30), [this] { return entered_; });
     }
     void Release() {
         const std::lock_guard lock(mutex_);
@@ -69,7 +72,7 @@ protected:
     static inline std::string whyNot_;
     std::unique_ptr<db::PostgresDatabase> first_, second_;
     MethodRegistry registry_;
-    Dispatcher dispatcher_{registry_};
+    Dispatcher dispatcher_{registry_, {}, testing::kLocalCaller};
     std::mutex mutex_;
     std::condition_variable changed_;
     bool entered_ = false, released_ = false;
@@ -78,7 +81,10 @@ protected:
 TEST_F(DispatcherRacePostgres, TheRunThatLosesAnswersTheWinnersRecordAndItsWriteIsUndone) {
     net::RpcResponse slow;
     std::thread firstRun([&] { slow = dispatcher_.Dispatch(Request(1, true), *first_); });
-    WaitUntilEntered();
+    if (!WaitUntilEntered()) {
+        firstRun.join();
+        FAIL() << "the first run did not reach the method: " << slow.message;
+    }
     // The retry arrives while the first run holds its transaction open, and commits first.
     const net::RpcResponse retry = dispatcher_.Dispatch(Request(2, false), *second_);
     Release();

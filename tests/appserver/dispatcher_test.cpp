@@ -1,5 +1,6 @@
 #include "appserver/rpc/answer_log.h"
 #include "appserver/rpc/dispatcher.h"
+#include "local_caller.h"
 #include "platform/net/frame.h"
 #include "platform/net/rpc_codec.h"
 #include "temp_database.h"
@@ -13,9 +14,10 @@ class DispatcherTest : public ::testing::Test {
 protected:
     void SetUp() override {
         db_ = temp_.Open();
-        db_->ExecuteScript("CREATE TABLE RPC_RESPOSTA (TOKEN VARCHAR(32) PRIMARY KEY, CDCONEXAO VARCHAR(60),"
-                           " NMMETODO VARCHAR(60), DSRESPOSTA TEXT, DTREGISTRO TIMESTAMP);"
-                           "CREATE TABLE LANC (NR INTEGER)");
+        db_->ExecuteScript(
+            "CREATE TABLE RPC_RESPOSTA (TOKEN VARCHAR(32) PRIMARY KEY, CDCONEXAO VARCHAR(60),"
+            " NMMETODO VARCHAR(60), DSRESPOSTA TEXT, DTREGISTRO TIMESTAMP, CDOPERADOR VARCHAR(12));"
+            "CREATE TABLE LANC (NR INTEGER)");
         registry_.Add("Teste.rdm", "Eco", MethodKind::Read, [](MethodContext& c) {
             c.SetArg(0, c.Text(0) + "!");
             return Variant(c.Text(0));
@@ -48,7 +50,7 @@ protected:
     testing::TempDatabase temp_;
     std::unique_ptr<db::SqliteDatabase> db_;
     MethodRegistry registry_;
-    Dispatcher dispatcher_{registry_};
+    Dispatcher dispatcher_{registry_, {}, testing::kLocalCaller};
     int writes_ = 0;
 };
 
@@ -108,7 +110,8 @@ TEST_F(DispatcherTest, AWorkWriteCommitsWithoutWaitingForTheDiskAndOnlyItself) {
 
 TEST_F(DispatcherTest, OldAnswersArePurgedRecentOnesKept) {
     dispatcher_.Dispatch(Request("Lanca", {{net::ArgType::Integer, false, Variant(1)}}, 20), *db_);
-    db_->Execute("INSERT INTO RPC_RESPOSTA VALUES ('velho', 'Teste.rdm', 'Lanca', '00', :P_DATA)",
+    db_->Execute("INSERT INTO RPC_RESPOSTA (TOKEN, CDCONEXAO, NMMETODO, DSRESPOSTA, DTREGISTRO)"
+                 " VALUES ('velho', 'Teste.rdm', 'Lanca', '00', :P_DATA)",
                  {{"P_DATA", DateTime::Now().AddDays(-30)}});
     EXPECT_EQ(PurgeOldAnswers(*db_), 1);
     EXPECT_EQ(db_->Query("SELECT COUNT(*) FROM RPC_RESPOSTA").rows[0].values[0].AsInteger(), 1);

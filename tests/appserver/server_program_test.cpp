@@ -1,3 +1,4 @@
+#include "local_caller.h"
 #include "platform/core/abort.h"
 #include "platform/net/connection_names.h"
 #include "platform/net/frame.h"
@@ -25,6 +26,7 @@ protected:
     void SetUp() override {
         const auto [status, out] = RunServerProgram({"init", "--db", db_.Path()});
         ASSERT_EQ(status, 0) << out;
+        session_ = testing::AdminSession(*db_.Open());
         StartServer();
     }
     void StartServer(int port = 0) {
@@ -40,8 +42,9 @@ protected:
         if (!payload) throw net::ConnectionError("sem resposta");
         return net::DecodeResponse(*payload);
     }
-    static std::string CallFrame(std::string method, std::string arg = "0001") {
+    std::string CallFrame(std::string method, std::string arg = "0001") const {
         net::RpcRequest r;
+        r.session = session_;
         r.connection = net::kDocFiscEntrada;
         r.method = std::move(method);
         r.args = {{net::ArgType::String, true, Variant(std::move(arg))}};
@@ -49,13 +52,20 @@ protected:
     }
 
     testing::TempDatabase db_;
+    // A call over TCP: the operator's password goes in through the standard input.
+    std::pair<int, std::string> CallOverTcp(std::vector<std::string> args) const {
+        args.insert(args.begin(), {"call", "--port", std::to_string(port_), "--operator", "ADMIN"});
+        const std::string password = std::string(testing::kAdminPassword) + "\n";
+        return RunServerProgram(args, &password);
+    }
+
     std::unique_ptr<ServerProcess> server_;
     int port_ = 0;
+    net::SessionToken session_{};
 };
 
 TEST_F(ServerProgram, CallPrintsTheBranchParametersAsJson) {
-    const auto [status, out] = RunServerProgram(
-        {"call", "--port", std::to_string(port_), "Dfe00000.rdmDocFiscEntrada", "GetParamDFE", "0002"});
+    const auto [status, out] = CallOverTcp({"Dfe00000.rdmDocFiscEntrada", "GetParamDFE", "0002"});
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("\"CDFILIAL\": \"0002\""), std::string::npos) << out;
     EXPECT_NE(out.find("\"IDTPLANCDESC\": \"P\""), std::string::npos) << out;
@@ -67,11 +77,9 @@ TEST_F(ServerProgram, CallPrintsTheBranchParametersAsJson) {
 }
 
 TEST_F(ServerProgram, UnknownMethodsAndConnectionsAreClearErrors) {
-    const auto method =
-        RunServerProgram({"call", "--port", std::to_string(port_), net::kDocFiscEntrada, "NaoExiste"});
+    const auto method = CallOverTcp({net::kDocFiscEntrada, "NaoExiste"});
     EXPECT_EQ(method.first, 3);
-    const auto module =
-        RunServerProgram({"call", "--port", std::to_string(port_), "Xyz.rdmNada", "GetParamDFE"});
+    const auto module = CallOverTcp({"Xyz.rdmNada", "GetParamDFE"});
     EXPECT_EQ(module.first, 3);
     const auto usage = RunServerProgram({"call"});
     EXPECT_EQ(usage.first, 2);
@@ -123,6 +131,7 @@ TEST_F(ServerProgram, AServerKilledMidCallFailsTheCallAndTheRetryPolicyRecoversA
     net::TNetConnection connection(net::kDocFiscEntrada);
     connection.SetHost("127.0.0.1");
     connection.SetPort(port_);
+    connection.SetSession(session_);
     connection.Connect();
     server_->Signal(SIGSTOP); // the request is sent, the server never answers it
     std::thread killer([&] {

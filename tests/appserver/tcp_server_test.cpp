@@ -1,4 +1,5 @@
 #include "appserver/server/tcp_server.h"
+#include "local_caller.h"
 #include "platform/net/net_connection.h"
 #include "platform/net/net_errors.h"
 #include "temp_database.h"
@@ -15,7 +16,7 @@ TEST(TcpServer, StopLetsTheCallInProgressCommitAndAnswer) {
     testing::TempDatabase temp;
     temp.Open()->ExecuteScript(
         "CREATE TABLE RPC_RESPOSTA (TOKEN VARCHAR(32) PRIMARY KEY, CDCONEXAO VARCHAR(60),"
-        " NMMETODO VARCHAR(60), DSRESPOSTA TEXT, DTREGISTRO TIMESTAMP);"
+        " NMMETODO VARCHAR(60), DSRESPOSTA TEXT, DTREGISTRO TIMESTAMP, CDOPERADOR VARCHAR(12));"
         "CREATE TABLE LANC (NR INTEGER)");
     std::atomic<bool> started{false};
     MethodRegistry registry;
@@ -25,7 +26,7 @@ TEST(TcpServer, StopLetsTheCallInProgressCommitAndAnswer) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         return Variant("gravado");
     });
-    const Dispatcher dispatcher(registry);
+    const Dispatcher dispatcher(registry, {}, testing::kLocalCaller);
     ServeOptions options;
     options.port = 0;
     TcpServer server(

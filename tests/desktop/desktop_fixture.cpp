@@ -22,13 +22,15 @@ namespace dfe::desktop {
 
 struct Desktop {
     explicit Desktop(const std::filesystem::path& database)
-        : backend(database.string()), host(PrepareApp(app), Config(database, backend.Port())) {}
+        : backend(database.string(), "ADMIN"),
+          host(PrepareApp(app), Config(database, backend.Port(), backend.Session())) {}
 
     static Application& PrepareApp(Application& app) {
         app.SetScreenSize(1280, 800);
         return app;
     }
-    static host::HostConfig Config(const std::filesystem::path& database, int port) {
+    static host::HostConfig Config(const std::filesystem::path& database, int port,
+                                   const std::string& session) {
         host::HostConfig config;
         config.packageDirs = {DFE_PACKAGE_DIR};
         config.context.operatorCode = "ADMIN";
@@ -37,6 +39,7 @@ struct Desktop {
         config.context.database = database.string();
         config.context.serverHost = "127.0.0.1";
         config.context.serverPort = port;
+        config.context.session = session;
         return config;
     }
 

@@ -38,6 +38,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SettingCase{"server", "10.0.0.1:9000", true},
                       SettingCase{"server", "host:99999", false}, SettingCase{"server", ":80", false},
                       SettingCase{"database", "dados/q.db", true},
+                      SettingCase{"password_file", "/run/quilmar/senha", true},
+                      SettingCase{"password_file", "", false}, SettingCase{"server_ca", "loja-ca.pem", true},
+                      SettingCase{"server_ca", "", false},
                       SettingCase{"screen.DFE11000", "Pkg_dfe11000:CriaLancNFEntrada", true},
                       SettingCase{"screen.DFE11000", "Pkg_dfe11000", false},
                       SettingCase{"screen.X", "../lib:Cria", false}, SettingCase{"colour", "blue", false}));

@@ -1,5 +1,7 @@
 #include "appserver/cli/password_input.h"
 
+#include "platform/core/text.h"
+
 #include <sodium.h>
 
 #include <stdexcept>
@@ -19,9 +21,9 @@ std::string ReadLine(std::istream& in, std::ostream& prompts, bool confirm, cons
 
 } // namespace
 
-std::string ReadNewPassword(std::istream& in, std::ostream& prompts, bool confirm) {
-    std::string password = ReadLine(in, prompts, confirm, "Senha de liberação: ");
-    if (password.empty()) throw std::runtime_error("a senha de liberação não pode ser vazia");
+std::string ReadNewPassword(std::istream& in, std::ostream& prompts, bool confirm, const std::string& what) {
+    std::string password = ReadLine(in, prompts, confirm, (what + ": ").c_str());
+    if (password.empty()) throw std::runtime_error("a " + text::Lower(what) + " não pode ser vazia");
     if (!confirm) return password;
     std::string again = ReadLine(in, prompts, confirm, "Repita a senha: ");
     const bool same = again == password;
@@ -31,6 +33,10 @@ std::string ReadNewPassword(std::istream& in, std::ostream& prompts, bool confir
         throw std::runtime_error("as senhas digitadas não conferem");
     }
     return password;
+}
+
+std::string ReadPassword(std::istream& in, std::ostream& prompts, bool terminal) {
+    return ReadLine(in, prompts, terminal, "Senha: ");
 }
 
 } // namespace dfe::appserver

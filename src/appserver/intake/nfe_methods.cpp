@@ -9,7 +9,7 @@ namespace {
 
 Variant ListaNFeRecebidas(MethodContext& call) {
     ExpectArgCount(call, 0, 1);
-    const std::string branch = call.ArgCount() > 0 ? CodeArg(call, 0, 4, "filial") : std::string();
+    const std::string branch = call.ArgCount() > 0 ? BranchArg(call, 0, "filial") : std::string();
     return PacketAnswer(call.Db().Query(
         "SELECT NRACESSONFE, CDFILIRECE, CDEMPRESA, CDFORNECED, IDTPIJURNF, NRINSJURNF, NMRAZSOCEMIT, "
         "CDMODDOCFISC,"

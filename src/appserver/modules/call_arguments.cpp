@@ -41,6 +41,12 @@ std::string CodeArg(const MethodContext& call, size_t index, size_t width, std::
     return code;
 }
 
+std::string BranchArg(const MethodContext& call, size_t index, std::string_view what) {
+    std::string branch = CodeArg(call, index, 4, what);
+    call.RequireBranch(branch);
+    return branch;
+}
+
 std::optional<DateTime> DateArg(const MethodContext& call, size_t index, std::string_view what) {
     const Variant& v = call.Arg(index);
     switch (v.Type()) {
@@ -51,8 +57,9 @@ std::optional<DateTime> DateArg(const MethodContext& call, size_t index, std::st
     case VariantType::Integer:
     case VariantType::Double: {
         const DateTime d = v.AsDateTime();
+        // A posting's dates begin with the empty date.
+        if (!IsSupportedDate(d.Days()) || d.Days() < 0) Refuse(call, index, what, "não é uma data válida");
         if (d.IsEmpty()) return std::nullopt;
-        if (d.Days() < 0 || d.Days() > 2958465) Refuse(call, index, what, "não é uma data válida");
         return d;
     }
     case VariantType::String: {
@@ -106,7 +113,7 @@ std::string ScalarArg(const MethodContext& call, size_t index, std::string_view 
 }
 
 PostingKey PostingKeyArgs(const MethodContext& call, size_t first) {
-    return {CodeArg(call, first, 4, "filial"), CodeArg(call, first + 1, 10, "número do lançamento")};
+    return {BranchArg(call, first, "filial"), CodeArg(call, first + 1, 10, "número do lançamento")};
 }
 
 db::SqlParams KeyParams(const PostingKey& key) {

@@ -17,6 +17,9 @@ void ExpectArgCount(const MethodContext& call, size_t least, size_t most);
 // A text argument (null counts as empty), trimmed, of at most `width` characters.
 std::string CodeArg(const MethodContext& call, size_t index, size_t width, std::string_view what);
 
+// The branch a call acts on (4 characters): refused when the call's operator does not work there.
+std::string BranchArg(const MethodContext& call, size_t index, std::string_view what);
+
 // A date argument; nothing for an empty date (null, empty text, 0).
 std::optional<DateTime> DateArg(const MethodContext& call, size_t index, std::string_view what);
 

@@ -61,7 +61,7 @@ Variant GetProdRelacServ(MethodContext& call) {
 Variant Utiliza_ControleFiscal(MethodContext& call) {
     ExpectArgCount(call, 1, 1);
     return Flag(Exists(call.Db(), "SELECT 1 FROM FILIAL WHERE CDFILIAL = :P_CDFILIAL AND IDUTCTRLFISC = 'S'",
-                       {{"P_CDFILIAL", CodeArg(call, 0, 4, "filial")}}));
+                       {{"P_CDFILIAL", BranchArg(call, 0, "filial")}}));
 }
 
 // The warehouse and location the branch's receipts of the stock product are proposed into.
@@ -82,13 +82,13 @@ Variant Produto_Ctrl_Estoque(MethodContext& call) {
 Variant Utiliza_LocalEstoque(MethodContext& call) {
     ExpectArgCount(call, 1, 1);
     return Flag(Exists(call.Db(), "SELECT 1 FROM LOCALESTOQUE WHERE CDFILIAL = :P_CDFILIAL",
-                       {{"P_CDFILIAL", CodeArg(call, 0, 4, "filial")}}));
+                       {{"P_CDFILIAL", BranchArg(call, 0, "filial")}}));
 }
 
 Variant Utiliza_Almoxarifado(MethodContext& call) {
     ExpectArgCount(call, 1, 1);
     return Flag(Exists(call.Db(), "SELECT 1 FROM ALMOXARIFADO WHERE CDFILIAL = :P_CDFILIAL",
-                       {{"P_CDFILIAL", CodeArg(call, 0, 4, "filial")}}));
+                       {{"P_CDFILIAL", BranchArg(call, 0, "filial")}}));
 }
 
 } // namespace

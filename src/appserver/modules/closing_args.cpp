@@ -58,7 +58,7 @@ template <> net::FechaNotaFiscalArgs FromCall<net::FechaNotaFiscalArgs>(const Me
     a.operatorCode = CodeArg(call, 19, 12, "operador");
     a.otherInvoices = CodeArg(call, 20, 1, "outras notas");
     a.series = CodeArg(call, 21, 5, "série");
-    a.branchInProcess = CodeArg(call, 22, 4, "filial em processo");
+    a.branchInProcess = BranchArg(call, 22, "filial em processo");
     a.generateReturn = BoolArg(call, 23, "gera devolução");
     a.documentValue = NumberArg(call, 24, "valor da nota").value_or(0);
     a.returnFlag = ScalarValueArg(call, 25, "operação de devolução");
@@ -85,10 +85,10 @@ template <> net::GetOcorrAtendArgs FromCall<net::GetOcorrAtendArgs>(const Method
     a.issuingBranch = CodeArg(call, 3, 4, "filial emitente");
     a.relatedBranch = CodeArg(call, 4, 4, "filial do documento relacionado");
     a.relatedPosting = CodeArg(call, 5, 10, "lançamento do documento relacionado");
-    a.branchInProcess = CodeArg(call, 6, 4, "filial em processo");
+    a.branchInProcess = BranchArg(call, 6, "filial em processo");
     a.operatorCode = CodeArg(call, 7, 12, "operador");
     a.operatorName = CodeArg(call, 8, 60, "nome do operador");
-    a.branch = CodeArg(call, 9, 4, "filial");
+    a.branch = BranchArg(call, 9, "filial");
     a.postingNumber = CodeArg(call, 10, 10, "lançamento");
     return a;
 }
@@ -97,11 +97,11 @@ template <> net::AprovaNotaFiscalArgs FromCall<net::AprovaNotaFiscalArgs>(const 
     using Args = net::AprovaNotaFiscalArgs;
     ExpectArgCount(call, Args::kArgCount, Args::kArgCount);
     Args a;
-    a.branch = CodeArg(call, 0, 4, "filial");
+    a.branch = BranchArg(call, 0, "filial");
     a.postingNumber = CodeArg(call, 1, 10, "lançamento");
     a.receivingBranch = CodeArg(call, 2, 4, "filial recebedora");
     a.operatorCode = CodeArg(call, 3, 12, "operador");
-    a.branchInProcess = CodeArg(call, 4, 4, "filial em processo");
+    a.branchInProcess = BranchArg(call, 4, "filial em processo");
     a.company = CodeArg(call, 5, 2, "empresa");
     a.supplier = CodeArg(call, 6, 21, "fornecedor");
     a.operationType = CodeArg(call, 7, 2, "tipo de operação");

@@ -192,7 +192,7 @@ bool PostingExists(db::Database& db, const PostingKey& key) {
 // The branch's fiscal export record of the day, made again from the fiscal book as it stands.
 Variant GeraArqExp(MethodContext& call) {
     ExpectArgCount(call, 2, 2);
-    const std::string branch = CodeArg(call, 0, 4, "filial");
+    const std::string branch = BranchArg(call, 0, "filial");
     const std::optional<DateTime> day = DateArg(call, 1, "data de entrada");
     if (branch.empty()) throw MethodRefusal("A filial deve ser informada em GeraArqExp.");
     if (!day) throw MethodRefusal("A data de entrada deve ser informada em GeraArqExp.");
@@ -305,7 +305,7 @@ Variant AprovaNotaFiscal(MethodContext& call) {
 Variant GetVersaoAna(MethodContext& call) {
     ExpectArgCount(call, 2, 2);
     CodeArg(call, 0, 10, "lançamento");
-    const std::string branch = CodeArg(call, 1, 4, "filial");
+    const std::string branch = BranchArg(call, 1, "filial");
     if (branch.empty()) throw MethodRefusal("A filial deve ser informada em GetVersaoAna.");
     db::Database& db = call.Db();
     const db::SqlParams params = {{"P_CDFILIAL", branch}, {"P_HOJE", call.Now().DatePart()}};

@@ -99,7 +99,7 @@ Variant GetVd_QuantDev(MethodContext& call) {
 // of the product (bonus items and deleted ones aside) weighed together. No row when the branch has none.
 Variant GetCustoCmpProd(MethodContext& call) {
     ExpectArgCount(call, 2, 2);
-    const std::string branch = CodeArg(call, 0, 4, "filial de movimentação");
+    const std::string branch = BranchArg(call, 0, "filial de movimentação");
     const std::string product = CodeArg(call, 1, 10, "produto de estoque");
     if (branch.empty() || product.empty()) return SingleValue(CustoCmpProdLayout(), std::nullopt);
     const Packet items = call.Db().Query(

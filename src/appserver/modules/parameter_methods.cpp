@@ -15,6 +15,7 @@ constexpr size_t kSupplierCodeWidth = 21;
 // Document parameters of the branch, with its processing date.
 Variant GetParamDFE(MethodContext& call) {
     const std::string branch = text::Trim(call.Text(0));
+    call.RequireBranch(branch);
     const Packet p = call.Db().Query("SELECT P.*, F.DTPROCESSA FROM PARAMDFE P"
                                      " JOIN FILIAL F ON F.CDFILIAL = P.CDFILIAL"
                                      " WHERE P.CDFILIAL = :P_CDFILIAL",

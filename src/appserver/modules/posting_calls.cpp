@@ -23,7 +23,7 @@ template <> net::GetRomaneioNFArgs FromCall<net::GetRomaneioNFArgs>(const Method
     using Args = net::GetRomaneioNFArgs;
     ExpectArgCount(call, Args::kArgCount, Args::kArgCount);
     Args a;
-    a.branch = CodeArg(call, 0, 4, "filial");
+    a.branch = BranchArg(call, 0, "filial");
     a.series = CodeArg(call, 1, kListTextWidth, "séries");
     a.operationTypes = CodeArg(call, 2, kListTextWidth, "tipos de operação");
     a.participant = CodeArg(call, 3, 21, "participante");
@@ -77,7 +77,7 @@ template <> net::DuplicateNumberArgs FromCall<net::DuplicateNumberArgs>(const Me
     net::DuplicateNumberArgs a;
     a.participant = CodeArg(call, 0, 21, "participante");
     ReadNumberQuestion(call, a);
-    a.branchInProcess = CodeArg(call, 7, 4, "filial em processo");
+    a.branchInProcess = BranchArg(call, 7, "filial em processo");
     return a;
 }
 
@@ -88,7 +88,7 @@ template <> net::GetNrFornArgs FromCall<net::GetNrFornArgs>(const MethodContext&
     a.supplier = CodeArg(call, 0, 21, "fornecedor");
     ReadNumberQuestion(call, a);
     a.operationType = CodeArg(call, 7, 2, "tipo de operação");
-    a.branchInProcess = CodeArg(call, 8, 4, "filial em processo");
+    a.branchInProcess = BranchArg(call, 8, "filial em processo");
     a.model = CodeArg(call, 9, 2, "modelo");
     return a;
 }
@@ -101,7 +101,7 @@ template <> net::GetNFOrigemArgs FromCall<net::GetNFOrigemArgs>(const MethodCont
     a.anyNumber = CodeArg(call, 1, 1, "qualquer número");
     a.series = CodeArg(call, 2, 5, "série");
     a.anySeries = CodeArg(call, 3, 1, "qualquer série");
-    a.branch = CodeArg(call, 4, 4, "filial");
+    a.branch = BranchArg(call, 4, "filial");
     a.issuer = IssuerArgs(call, 5);
     return a;
 }
@@ -110,7 +110,7 @@ template <> net::GetNFOrigSaidArgs FromCall<net::GetNFOrigSaidArgs>(const Method
     using Args = net::GetNFOrigSaidArgs;
     ExpectArgCount(call, Args::kArgCount, Args::kArgCount);
     Args a;
-    a.branch = CodeArg(call, 0, 4, "filial");
+    a.branch = BranchArg(call, 0, "filial");
     a.issuer = IssuerArgs(call, 1);
     a.series = CodeArg(call, 4, 5, "série");
     a.number = CodeArg(call, 5, 20, "número");
@@ -128,7 +128,7 @@ template <> net::GetNFOrigListaArgs FromCall<net::GetNFOrigListaArgs>(const Meth
     using Args = net::GetNFOrigListaArgs;
     ExpectArgCount(call, Args::kArgCount, Args::kArgCount);
     Args a;
-    a.branch = CodeArg(call, 0, 4, "filial");
+    a.branch = BranchArg(call, 0, "filial");
     a.issuer = IssuerArgs(call, 1);
     a.entryOrigins = CodeArg(call, 4, kListTextWidth, "tipos de operação de origem de entrada");
     a.exitOrigins = CodeArg(call, 5, kListTextWidth, "tipos de operação de origem de saída");
@@ -141,7 +141,7 @@ template <> net::GetItemNFArgs FromCall<net::GetItemNFArgs>(const MethodContext&
     using Args = net::GetItemNFArgs;
     ExpectArgCount(call, Args::kArgCount, Args::kArgCount);
     Args a;
-    a.branch = CodeArg(call, 0, 4, "filial");
+    a.branch = BranchArg(call, 0, "filial");
     a.kind = CodeArg(call, 1, 2, "tipo dos lançamentos");
     a.issuer = IssuerArgs(call, 2);
     a.postingNumber = CodeArg(call, 5, 10, "lançamento");

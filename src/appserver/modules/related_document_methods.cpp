@@ -43,7 +43,7 @@ const PacketLayout& VdLoteLayout() {
 }
 
 std::string RequiredBranch(const MethodContext& call, size_t index) {
-    std::string branch = CodeArg(call, index, 4, "filial");
+    std::string branch = BranchArg(call, index, "filial");
     if (branch.empty()) throw MethodRefusal("A filial deve ser informada em " + call.Method() + ".");
     return branch;
 }

@@ -35,7 +35,7 @@ Variant ConfSenhaLiberacao(MethodContext& call) {
         ~Wipe() { sodium_memzero(text.data(), text.size()); }
     } wipe{password};
     const std::string operatorCode = text::Upper(CodeArg(call, 0, 12, "operador"));
-    const std::string branch = CodeArg(call, 2, 4, "filial");
+    const std::string branch = BranchArg(call, 2, "filial");
     CodeArg(call, 3, 10, "número do lançamento");
     if (operatorCode.empty()) return Answer(false, "Informe o operador que libera o lançamento.");
     if (branch.empty())

@@ -11,7 +11,7 @@ namespace {
 // does not list).
 Variant Produto_Ctrl_Lote(MethodContext& call) {
     ExpectArgCount(call, 2, 2);
-    const std::string branch = CodeArg(call, 0, 4, "filial");
+    const std::string branch = BranchArg(call, 0, "filial");
     const std::string product = CodeArg(call, 1, 10, "produto de estoque");
     const Packet found = call.Db().Query("SELECT IDUTCTRLLOTE FROM PRODUTOFILIAL WHERE CDFILIAL = :P_CDFILIAL"
                                          " AND CDPRODUTO = :P_CDPRODUTO AND IDUTCTRLLOTE = 'S'",
@@ -29,7 +29,7 @@ const PacketLayout& LotesEstoqueLayout() {
 // The lots of the stock product at the branch, by lot and sub-lot.
 Variant GetLotesEstoque(MethodContext& call) {
     ExpectArgCount(call, 2, 2);
-    const std::string branch = CodeArg(call, 0, 4, "filial");
+    const std::string branch = BranchArg(call, 0, "filial");
     const std::string product = CodeArg(call, 1, 10, "produto de estoque");
     return Variant(QueryPacket(call.Db(), LotesEstoqueLayout(),
                                "SELECT NRLOTEESTQ, NRSUBLOTE, DTFABRICACAO, DTVALIDADE FROM LOTEESTOQUE"

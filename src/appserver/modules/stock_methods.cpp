@@ -14,9 +14,9 @@ namespace {
 // Refuses while an inventory of the branch is open on or before the date: its stock may not move until the
 // count closes. Answers "" otherwise.
 Variant ValidaInventario(MethodContext& call) {
-    call.ExpectArgs(2);
-    const std::string branch = text::Trim(call.Text(0));
-    const DateTime date = call.Arg(1).AsDateTime();
+    ExpectArgCount(call, 2, 2);
+    const std::string branch = BranchArg(call, 0, "filial");
+    const DateTime date = DateArg(call, 1, "data").value_or(DateTime());
     const Packet open = call.Db().Query("SELECT MIN(DTINVENTARIO) AS DTINVENTARIO FROM INVENTARIO"
                                         " WHERE CDFILIAL = :P_CDFILIAL AND IDSITUINVE = 'A'"
                                         " AND DTINVENTARIO <= :P_DATA",
@@ -40,7 +40,7 @@ Variant ValidaInventario(MethodContext& call) {
 // has not been released. Answers "" otherwise.
 Variant Confirma_Liberacao(MethodContext& call) {
     ExpectArgCount(call, 2, 2);
-    const std::string branch = CodeArg(call, 0, 4, "filial");
+    const std::string branch = BranchArg(call, 0, "filial");
     const std::optional<DateTime> entry = DateArg(call, 1, "data de entrada");
     if (!entry) return Variant("");
     const Packet closed = call.Db().Query("SELECT DTFECHAMENTO FROM FECHAESTOQUE WHERE CDFILIAL = :P_CDFILIAL"
@@ -60,7 +60,7 @@ Variant Confirma_Liberacao(MethodContext& call) {
 // Answers "" when the operator may receive goods there.
 Variant HabilitaOperador(MethodContext& call) {
     ExpectArgCount(call, 4, 4);
-    const std::string branch = CodeArg(call, 0, 4, "filial");
+    const std::string branch = BranchArg(call, 0, "filial");
     const std::string op = CodeArg(call, 1, 12, "operador");
     const std::string location = CodeArg(call, 2, 6, "localização");
     const std::string warehouse = CodeArg(call, 3, 6, "almoxarifado");

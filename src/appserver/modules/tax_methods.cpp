@@ -99,7 +99,7 @@ constexpr int64_t kLastWorkCode = 999999999;
 
 Variant GetProxCodProd(MethodContext& call) {
     ExpectArgCount(call, 1, 1);
-    const std::string branch = CodeArg(call, 0, 4, "filial");
+    const std::string branch = BranchArg(call, 0, "filial");
     if (branch.empty()) throw MethodRefusal("A filial deve ser informada para " + call.Method() + ".");
     db::Database& db = call.Db();
     const db::SqlParams params = {{"P_CDFILIAL", branch}};

@@ -43,19 +43,23 @@ std::string TokenText(const net::RequestToken& token) {
     return ToHex(std::string_view(reinterpret_cast<const char*>(token.data()), token.size()));
 }
 
-std::optional<net::RpcResponse> FindLoggedAnswer(db::Database& db, const net::RequestToken& token) {
-    const Packet p = db.Query("SELECT DSRESPOSTA FROM RPC_RESPOSTA WHERE TOKEN = :P_TOKEN",
-                              {{"P_TOKEN", TokenText(token)}});
+std::optional<net::RpcResponse> FindLoggedAnswer(db::Database& db, const std::string& operatorCode,
+                                                 const net::RequestToken& token) {
+    const Packet p =
+        db.Query("SELECT DSRESPOSTA FROM RPC_RESPOSTA WHERE TOKEN = :P_TOKEN AND CDOPERADOR = :P_CDOPERADOR",
+                 {{"P_TOKEN", TokenText(token)}, {"P_CDOPERADOR", operatorCode}});
     if (p.rows.empty()) return std::nullopt;
     const auto bytes = FromHex(p.rows[0].values[0].AsString());
     if (!bytes) return std::nullopt;
     return net::DecodeResponse(*bytes);
 }
 
-void LogAnswer(db::Database& db, const net::RpcRequest& request, const net::RpcResponse& response) {
-    db.Execute("INSERT INTO RPC_RESPOSTA (TOKEN, CDCONEXAO, NMMETODO, DSRESPOSTA, DTREGISTRO)"
-               " VALUES (:P_TOKEN, :P_CONEXAO, :P_METODO, :P_RESPOSTA, :P_DATA)",
+void LogAnswer(db::Database& db, const std::string& operatorCode, const net::RpcRequest& request,
+               const net::RpcResponse& response) {
+    db.Execute("INSERT INTO RPC_RESPOSTA (TOKEN, CDOPERADOR, CDCONEXAO, NMMETODO, DSRESPOSTA, DTREGISTRO)"
+               " VALUES (:P_TOKEN, :P_CDOPERADOR, :P_CONEXAO, :P_METODO, :P_RESPOSTA, :P_DATA)",
                {{"P_TOKEN", TokenText(request.token)},
+                {"P_CDOPERADOR", operatorCode},
                 {"P_CONEXAO", request.connection},
                 {"P_METODO", request.method},
                 {"P_RESPOSTA", ToHex(net::EncodeResponse(response))},

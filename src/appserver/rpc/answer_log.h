@@ -8,10 +8,13 @@
 
 namespace dfe::appserver {
 
-// The answers of committed writes, by request token (table RPC_RESPOSTA). Used inside the write's
-// transaction, so the answer is recorded if and only if the work is committed.
-std::optional<net::RpcResponse> FindLoggedAnswer(db::Database& db, const net::RequestToken& token);
-void LogAnswer(db::Database& db, const net::RpcRequest& request, const net::RpcResponse& response);
+// The answers of committed writes, by operator and request token (table RPC_RESPOSTA): a call finds only
+// its own operator's answers. Used inside the write's transaction, so the answer is recorded if and only if
+// the work is committed.
+std::optional<net::RpcResponse> FindLoggedAnswer(db::Database& db, const std::string& operatorCode,
+                                                 const net::RequestToken& token);
+void LogAnswer(db::Database& db, const std::string& operatorCode, const net::RpcRequest& request,
+               const net::RpcResponse& response);
 
 std::string TokenText(const net::RequestToken& token);
 

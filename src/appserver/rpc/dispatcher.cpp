@@ -1,13 +1,23 @@
 #include "appserver/rpc/dispatcher.h"
 
 #include "appserver/rpc/answer_log.h"
+#include "appserver/rpc/argument_dates.h"
+#include "appserver/security/operator_logins.h"
+#include "appserver/security/sessions.h"
+#include "platform/core/text.h"
 #include "platform/db/postgres_database.h"
 #include "platform/db/sqlite_database.h"
+#include "platform/net/connection_names.h"
 #include "platform/net/frame.h"
 #include "platform/net/rpc_codec.h"
 
+#include <sodium.h>
+
 namespace dfe::appserver {
 namespace {
+
+// Longer than any password a person types; the hash's cost grows with it.
+constexpr size_t kMaxPasswordBytes = 1024;
 
 net::RpcResponse Refused(const std::string& message) {
     net::RpcResponse r;
@@ -82,9 +92,9 @@ net::RpcResponse ProtocolErrorResponse(const std::string& message) {
     return r;
 }
 
-net::RpcResponse Dispatcher::Run(const RemoteMethod& method, net::RpcRequest& request,
-                                 db::Database& db) const {
-    MethodContext context(db, method.name, request.args, &clock_);
+net::RpcResponse Dispatcher::Run(const RemoteMethod& method, net::RpcRequest& request, db::Database& db,
+                                 const std::string& operatorCode, bool sessionCall) const {
+    MethodContext context(db, method.name, request.args, &clock_, operatorCode, sessionCall);
     if (method.kind == MethodKind::Read) {
         db::Transaction tx(db, db::TransactionMode::Read);
         net::RpcResponse response = Answer(method.function(context), request.args);
@@ -96,21 +106,70 @@ net::RpcResponse Dispatcher::Run(const RemoteMethod& method, net::RpcRequest& re
         const RelaxedDurability durability(db, relaxed);
         db::Transaction tx(db, db::TransactionMode::Write);
         RelaxedDurability::InTransaction(db, relaxed);
-        if (auto logged = FindLoggedAnswer(db, request.token)) return *logged;
+        if (auto logged = FindLoggedAnswer(db, operatorCode, request.token)) return *logged;
         net::RpcResponse response = Answer(method.function(context), request.args);
-        LogAnswer(db, request, response);
+        LogAnswer(db, operatorCode, request, response);
         tx.Commit();
         return response;
     } catch (const db::DatabaseError&) {
         // The same request, retried on another connection while this one ran it, committed first: its
         // recorded answer is the answer, and this run was rolled back.
         db::Transaction again(db, db::TransactionMode::Read);
-        if (auto logged = FindLoggedAnswer(db, request.token)) return *logged;
+        if (auto logged = FindLoggedAnswer(db, operatorCode, request.token)) return *logged;
         throw;
     }
 }
 
+net::RpcResponse Dispatcher::SessionCall(net::RpcRequest& request, db::Database& db) const {
+    try {
+        if (text::SameText(request.method, net::kLogout)) {
+            db::Transaction tx(db, db::TransactionMode::Write);
+            CloseSession(db, request.session);
+            tx.Commit();
+            return Answer(Variant(""), {});
+        }
+        if (!text::SameText(request.method, net::kLogin))
+            return Refused("Método desconhecido: " + request.connection + "." + request.method);
+        if (request.args.size() != 2 || request.args[0].value.Type() != VariantType::String ||
+            request.args[1].value.Type() != VariantType::String)
+            return Refused("O método Login espera o operador e a senha, como textos.");
+        const std::string operatorCode = text::Upper(text::Trim(request.args[0].value.StringRef()));
+        std::string password = request.args[1].value.TakeString();
+        if (operatorCode.empty() || text::Length(operatorCode) > 12 || password.size() > kMaxPasswordBytes) {
+            sodium_memzero(password.data(), password.size());
+            return Refused("Operador ou senha inválidos.");
+        }
+        db::Transaction tx(db, db::TransactionMode::Write);
+        const LoginAnswer login = CheckLogin(db, operatorCode, password, Now());
+        sodium_memzero(password.data(), password.size());
+        std::optional<net::SessionToken> session;
+        if (login.accepted) session = OpenSession(db, operatorCode, Now());
+        // A refusal is committed too: it counts as a wrong try.
+        tx.Commit();
+        if (!session) return Refused(login.message);
+        return Answer(Variant(TokenText(*session)), {});
+    } catch (const std::exception& e) {
+        return Refused(std::string("Erro no servidor ao entrar: ") + e.what());
+    }
+}
+
 net::RpcResponse Dispatcher::Dispatch(net::RpcRequest request, db::Database& db) const {
+    if (text::SameText(request.connection, net::kSessao)) return SessionCall(request, db);
+    std::string operatorCode = policy_.localOperator;
+    if (net::HasSession(request.session)) {
+        std::optional<std::string> sessionOperator;
+        try {
+            db::Transaction tx(db, db::TransactionMode::Read);
+            sessionOperator = SessionOperator(db, request.session, Now());
+        } catch (const db::DatabaseError& e) {
+            return Refused(std::string("Erro no banco de dados ao conferir a sessão: ") + e.what());
+        }
+        if (!sessionOperator)
+            return Refused("Sessão encerrada ou inválida: entre novamente com operador e senha.");
+        operatorCode = *sessionOperator;
+    } else if (operatorCode.empty()) {
+        return Refused("Chamada sem sessão: entre com operador e senha.");
+    }
     const RemoteMethod* method = registry_.Find(request.connection, request.method);
     if (!method) {
         if (!registry_.HasConnection(request.connection)) {
@@ -118,8 +177,9 @@ net::RpcResponse Dispatcher::Dispatch(net::RpcRequest request, db::Database& db)
         }
         return Refused("Método desconhecido: " + request.connection + "." + request.method);
     }
+    if (auto refusal = UnsupportedDateArgument(request)) return Refused(*refusal);
     try {
-        return Run(*method, request, db);
+        return Run(*method, request, db, operatorCode, net::HasSession(request.session));
     } catch (const MethodRefusal& e) {
         return Refused(e.what());
     } catch (const ConversionError& e) {

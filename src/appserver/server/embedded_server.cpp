@@ -8,8 +8,9 @@
 namespace dfe::appserver {
 
 struct EmbeddedServer::State {
-    State(std::unique_ptr<db::Database> database, Clock clock)
-        : dispatcher(registry, std::move(clock)), db(std::move(database)) {
+    State(std::unique_ptr<db::Database> database, Clock clock, std::string operatorCode)
+        : dispatcher(registry, std::move(clock), CallerPolicy{std::move(operatorCode)}),
+          db(std::move(database)) {
         RegisterAllMethods(registry);
     }
     MethodRegistry registry;
@@ -18,8 +19,8 @@ struct EmbeddedServer::State {
     std::mutex mutex;
 };
 
-EmbeddedServer::EmbeddedServer(std::unique_ptr<db::Database> db, Clock clock)
-    : state_(std::make_shared<State>(std::move(db), std::move(clock))) {
+EmbeddedServer::EmbeddedServer(std::unique_ptr<db::Database> db, Clock clock, std::string operatorCode)
+    : state_(std::make_shared<State>(std::move(db), std::move(clock), std::move(operatorCode))) {
     handler_ = std::make_shared<const net::FrameHandler>([state = state_](std::string_view frame) {
         std::lock_guard lock(state->mutex);
         return state->dispatcher.HandleFrame(frame, *state->db);

@@ -1,5 +1,6 @@
 #include "appserver/server/tcp_server.h"
 
+#include "appserver/server/client_stream.h"
 #include "platform/net/net_errors.h"
 #include "platform/net/rpc_codec.h"
 
@@ -8,6 +9,7 @@
 #include <iostream>
 #include <poll.h>
 #include <stdexcept>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace dfe::appserver {
@@ -21,17 +23,60 @@ std::string ProtocolErrorFrame(const std::string& message) {
     return net::EncodeFrame(net::EncodeResponse(ProtocolErrorResponse(message)));
 }
 
+std::string BusyFrame(const std::string& message) {
+    net::RpcResponse r;
+    r.status = net::RpcStatus::Busy;
+    r.message = message;
+    return net::EncodeFrame(net::EncodeResponse(r));
+}
+
+SteadyTime After(std::chrono::milliseconds span) {
+    return std::chrono::steady_clock::now() + span;
+}
+
+void RequirePositive(std::chrono::milliseconds value, const char* option) {
+    if (value.count() <= 0) throw std::invalid_argument(std::string(option) + " deve ser maior do que zero");
+}
+
 } // namespace
 
+bool IsLoopback(const std::string& host) {
+    return host == "localhost" || host == "::1" || host.starts_with("127.");
+}
+
+void ValidateServeOptions(const ServeOptions& o) {
+    if (o.tlsCertificate.empty() != o.tlsKey.empty())
+        throw std::invalid_argument(
+            "o TLS precisa do certificado e da chave do servidor (--tls-cert e --tls-key)");
+    if (!IsLoopback(o.host) && o.tlsCertificate.empty()) {
+        // Off this machine, passwords and postings would cross the network in clear.
+        throw std::invalid_argument("escutar em " + o.host +
+                                    " exige TLS: informe o certificado e a chave (--tls-cert e --tls-key)");
+    }
+    if (o.port < 0 || o.port > 65535)
+        throw std::invalid_argument("porta " + std::to_string(o.port) + " fora do intervalo de 0 a 65535");
+    if (o.maxClients < 1) throw std::invalid_argument("o número máximo de clientes deve ser ao menos 1");
+    RequirePositive(o.requestTimeout, "o prazo de uma requisição");
+    RequirePositive(o.answerTimeout, "o prazo de uma resposta");
+    RequirePositive(o.idleTimeout, "o tempo ocioso de uma conexão");
+    RequirePositive(o.drainTimeout, "o prazo de encerramento");
+    if (o.maxRequestMemory < 64 * 1024)
+        throw std::invalid_argument("a memória das requisições deve ser de ao menos 64 KiB");
+}
+
 TcpServer::TcpServer(const Dispatcher& dispatcher, DatabaseOpener openDatabase, ServeOptions options)
-    : dispatcher_(dispatcher), openDatabase_(std::move(openDatabase)), options_(std::move(options)) {
+    : dispatcher_(dispatcher), openDatabase_(std::move(openDatabase)), options_(std::move(options)),
+      budget_(options_.maxRequestMemory) {
+    ValidateServeOptions(options_);
+    if (!options_.tlsCertificate.empty())
+        tls_ = net::TlsContext::ForServer(options_.tlsCertificate, options_.tlsKey);
     if (pipe2(stopPipe_, O_CLOEXEC) != 0)
         throw std::runtime_error("Não foi possível criar o canal de parada");
 }
 
 TcpServer::~TcpServer() {
     Stop();
-    JoinFinished(true);
+    Drain();
     close(stopPipe_[0]);
     close(stopPipe_[1]);
 }
@@ -69,6 +114,28 @@ void TcpServer::JoinFinished(bool all) {
     }
 }
 
+void TcpServer::Drain() {
+    const SteadyTime until = After(options_.drainTimeout);
+    for (;;) {
+        {
+            std::lock_guard lock(clientsMutex_);
+            bool busy = false;
+            for (const Client& c : clients_)
+                busy = busy || !c.done;
+            if (!busy) break;
+            if (std::chrono::steady_clock::now() >= until) {
+                // A call still running finishes its transaction; only its answer is lost.
+                for (const Client& c : clients_) {
+                    if (c.fd >= 0) ::shutdown(c.fd, SHUT_RDWR);
+                }
+                break;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    JoinFinished(true);
+}
+
 void TcpServer::Run() {
     if (!listener_.Valid()) Listen();
     while (WaitReadable(listener_.Fd())) {
@@ -81,53 +148,90 @@ void TcpServer::Run() {
         JoinFinished(false);
         std::lock_guard lock(clientsMutex_);
         if (static_cast<int>(clients_.size()) >= options_.maxClients) {
-            try {
-                client.SendAll(ProtocolErrorFrame("Servidor ocupado: limite de clientes atingido"));
-            } catch (const net::ConnectionError&) {
-            }
+            // The frame fits in the socket's buffer: sending it cannot block the loop. Over TLS the
+            // connection is only closed (there is no conversation yet to say it in).
+            if (tls_) continue;
+            const int flags = fcntl(client.Fd(), F_GETFL, 0);
+            fcntl(client.Fd(), F_SETFL, flags | O_NONBLOCK);
+            const std::string busy = BusyFrame("Servidor ocupado: todas as conexões estão em uso");
+            [[maybe_unused]] const ssize_t sent = ::send(client.Fd(), busy.data(), busy.size(), MSG_NOSIGNAL);
             continue;
         }
         Client& slot = clients_.emplace_back();
+        slot.fd = client.Fd();
         slot.thread =
             std::thread([this, &slot, s = std::move(client)]() mutable { Serve(std::move(s), slot); });
     }
     listener_.Close();
-    JoinFinished(true);
+    Drain();
 }
 
 void TcpServer::Serve(net::Socket socket, Client& self) {
     socket.SetNoDelay();
-    socket.SetTimeout(options_.frameTimeout);
+    const int flags = fcntl(socket.Fd(), F_GETFL, 0);
+    fcntl(socket.Fd(), F_SETFL, flags | O_NONBLOCK);
+    std::unique_ptr<net::TlsConnection> tls;
     std::unique_ptr<db::Database> db;
     try {
-        while (WaitReadable(socket.Fd())) {
+        if (tls_) tls = std::make_unique<net::TlsConnection>(*tls_, socket.Fd());
+    } catch (const std::exception& e) {
+        Log(std::string("TLS: ") + e.what());
+        std::lock_guard lock(clientsMutex_);
+        socket.Close();
+        self.fd = -1;
+        self.done = true;
+        return;
+    }
+    const ClientStream stream(socket.Fd(), stopPipe_[0], tls.get());
+    try {
+        stream.Handshake(After(options_.requestTimeout));
+        for (;;) {
+            const ClientWait wait = stream.WaitForRequest(After(options_.idleTimeout));
+            if (wait != ClientWait::Ready) break;
+            HeldBytes held(budget_);
             std::optional<std::string> payload;
             try {
-                payload = net::ReadFrame(socket, options_.maxFrameSize);
+                payload = stream.ReadFrame(After(options_.requestTimeout), options_.maxFrameSize, held);
             } catch (const net::FrameError& e) {
                 Log(std::string("quadro recusado: ") + e.what());
-                socket.SendAll(ProtocolErrorFrame(std::string("Quadro inválido: ") + e.what()));
+                stream.WriteAll(ProtocolErrorFrame(std::string("Quadro inválido: ") + e.what()),
+                                After(options_.answerTimeout));
+                break;
+            } catch (const NoRoomForRequest& e) {
+                Log(std::string("requisição recusada: ") + e.what());
+                stream.WriteAll(BusyFrame(std::string("Servidor ocupado: ") + e.what()),
+                                After(options_.answerTimeout));
                 break;
             }
             if (!payload) break;
             if (!db) db = openDatabase_();
             bool fatal = false;
             std::string answer = dispatcher_.HandlePayload(*payload, *db, fatal);
+            payload.reset();
+            held.Release();
             if (answer.size() > options_.maxFrameSize) {
                 answer =
                     net::EncodeResponse(ProtocolErrorResponse("Resposta maior do que o limite do protocolo"));
             }
-            socket.SendAll(net::EncodeFrame(answer, options_.maxFrameSize));
+            if (!stream.WriteAll(net::EncodeFrame(answer, options_.maxFrameSize),
+                                 After(options_.answerTimeout))) {
+                Log("cliente desconectado: a resposta não foi recebida no prazo");
+                break;
+            }
             if (fatal) break;
         }
-    } catch (const net::ConnectionError& e) {
+    } catch (const ClientDropped& e) {
         Log(std::string("cliente desconectado: ") + e.what());
     } catch (const std::exception& e) {
         Log(std::string("erro ao atender cliente: ") + e.what());
-        try {
-            socket.SendAll(ProtocolErrorFrame(std::string("Erro no servidor: ") + e.what()));
-        } catch (const std::exception&) {
-        }
+        stream.WriteAll(ProtocolErrorFrame(std::string("Erro no servidor: ") + e.what()),
+                        After(std::chrono::milliseconds(100)));
+    }
+    if (tls) tls->Close();
+    {
+        std::lock_guard lock(clientsMutex_);
+        socket.Close();
+        self.fd = -1;
     }
     self.done = true;
 }

@@ -4,6 +4,7 @@
 #include "platform/net/check_result.h"
 #include "platform/net/connection_names.h"
 #include "platform/net/retry_policy.h"
+#include "platform/net/session_login.h"
 #include "platform/ui/form.h"
 #include "support/keep_connected.h"
 #include "support/reconnect_question.h"
@@ -23,6 +24,9 @@ ServerGateway::ServerGateway(Form& owner)
         c->BeforeConnect = [](net::TNetConnection& connection) {
             connection.SetHost(support::zymora::WebURL());
             connection.SetPort(support::zymora::WebPort());
+            connection.SetTrustFile(support::zymora::WebTrustFile());
+            if (const auto session = net::ParseSessionText(support::zymora::Sessao()))
+                connection.SetSession(*session);
         };
     }
 }

@@ -60,6 +60,14 @@ private:
     double days_ = 0.0;
 };
 
+// The calendar the product supports: years 1 to 9999. Outside it, and for a value that is not finite, the
+// day arithmetic is not defined, so such a number is never taken as a date.
+inline constexpr double kFirstSupportedDay = -693593.0; // 0001-01-01
+inline constexpr double kLastSupportedDay = 2958465.0;  // 9999-12-31
+constexpr bool IsSupportedDate(double days) {
+    return days >= kFirstSupportedDay && days < kLastSupportedDay + 1.0; // false for NaN too
+}
+
 bool IsValidCivilDate(int year, int month, int day);
 int DaysInMonth(int year, int month);
 

@@ -180,6 +180,12 @@ DateTime Variant::AsDateTime() const {
     }
 }
 
+std::string Variant::TakeString() {
+    if (Type() != VariantType::String)
+        Fail(std::string("Esperava um texto e recebeu ") + VariantTypeName(Type()));
+    return std::move(std::get<std::string>(value_));
+}
+
 const std::string& Variant::StringRef() const {
     if (Type() != VariantType::String)
         Fail(std::string("Esperava um texto e recebeu ") + VariantTypeName(Type()));

@@ -79,7 +79,9 @@ public:
     static Variant Null();
     static Variant Array(std::vector<Variant> items, int lowBound = 0);
 
-    VariantType Type() const { return static_cast<VariantType>(value_.index()); } // inline: datasets ask per value
+    VariantType Type() const {
+        return static_cast<VariantType>(value_.index());
+    } // inline: datasets ask per value
     bool IsUnassigned() const { return value_.index() == 0; }
     // Unassigned counts as null, as the rules test "no value" either way.
     bool IsNull() const { return value_.index() <= 1; }
@@ -95,6 +97,8 @@ public:
     DateTime AsDateTime() const;
     // The stored text without a copy; only for a String variant (ConversionError otherwise).
     const std::string& StringRef() const;
+    // Moves a text out, leaving the value an empty text (a secret can then be wiped where it lies).
+    std::string TakeString();
     const VariantArray& AsArray() const;
     VariantArray& AsArray();
     const DataPacket& AsPacket() const;

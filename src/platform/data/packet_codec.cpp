@@ -228,9 +228,13 @@ void ReadValues(Reader& r, const std::vector<FieldDef>& fields, std::vector<Vari
         case FieldType::Float:
             values.emplace_back(r.Double("valor decimal"));
             break;
-        case FieldType::DateTime:
-            values.emplace_back(DateTime(r.Double("valor de data")));
+        case FieldType::DateTime: {
+            const double days = r.Double("valor de data");
+            if (!IsSupportedDate(days))
+                throw PacketError("Pacote de dados inválido: data fora do calendário no " + Describe(f));
+            values.emplace_back(DateTime(days));
             break;
+        }
         case FieldType::Boolean: {
             const uint8_t b = r.U8("valor lógico");
             if (b > 1)

@@ -13,4 +13,10 @@ inline constexpr const char* kGeraSaida = "Dfe11270.rdmGeraSaida";
 inline constexpr const char* kGeraNFEntrada = "DFE11450.rdmGeraNFEntrCopia";
 inline constexpr const char* kGeraMoviEstTer = "Dfe11285.rdmGeraMovEstTerc";
 
+// The server's own door: "Login" (operator, password) answers the new session's token as hexadecimal text;
+// "Logout" ends the session of the call.
+inline constexpr const char* kSessao = "Quilmar.rdmSessao";
+inline constexpr const char* kLogin = "Login";
+inline constexpr const char* kLogout = "Logout";
+
 } // namespace dfe::net

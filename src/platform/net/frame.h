@@ -11,7 +11,8 @@ namespace dfe::net {
 
 // A frame is "DFE", a version byte and the payload's length (u32, little-endian), then the payload.
 inline constexpr size_t kFrameHeaderSize = 8;
-inline constexpr uint8_t kProtocolVersion = 1;
+// 2: every call carries its session.
+inline constexpr uint8_t kProtocolVersion = 2;
 // Large enough for the biggest posting packets, small enough that a lying header cannot make us allocate
 // wildly.
 inline constexpr size_t kDefaultMaxFrameSize = 64u * 1024u * 1024u;

@@ -5,13 +5,19 @@
 #include "platform/net/net_errors.h"
 #include "platform/net/request_token.h"
 #include "platform/net/rpc_codec.h"
+#include "platform/net/tcp_transport.h"
 
 namespace dfe::net {
 
 void TNetConnection::Connect() {
     if (Connected()) return;
     if (BeforeConnect) BeforeConnect(*this);
-    transport_ = factory_ ? factory_(host_, port_) : MakeDefaultTransport(host_, port_);
+    if (factory_)
+        transport_ = factory_(host_, port_);
+    else if (!trustFile_.empty() && host_ != kInProcessHost)
+        transport_ = MakeTcpTransport(host_, port_, trustFile_);
+    else
+        transport_ = MakeDefaultTransport(host_, port_);
     if (!transport_) throw ConnectionError("Nenhum meio de transporte para " + host_);
     try {
         transport_->Open();
@@ -35,6 +41,7 @@ dfe::Variant TNetConnection::Call(std::string_view method, const CallArgs& args)
     if (!Connected()) throw ConnectionError("Conexão com o servidor " + serverName_ + " fechada");
     RpcRequest request;
     request.token = NextRequestToken();
+    request.session = session_;
     request.connection = serverName_;
     request.method = std::string(method);
     request.args = args.Args();
@@ -53,6 +60,9 @@ dfe::Variant TNetConnection::Call(std::string_view method, const CallArgs& args)
     case RpcStatus::ProtocolError:
         Disconnect();
         throw ConnectionError("O servidor recusou a mensagem: " + response.message);
+    case RpcStatus::Busy:
+        Disconnect();
+        throw ServerBusy(response.message);
     case RpcStatus::Refused:
         if (throwException_) throw ServerRefusal(response.message);
         return MakeErrorAnswer(response.message);

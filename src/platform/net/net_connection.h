@@ -26,6 +26,11 @@ public:
     void SetHost(std::string host) { host_ = std::move(host); }
     int Port() const { return port_; }
     void SetPort(int port) { port_ = port; }
+    // The session every call carries (none: all zero).
+    const SessionToken& Session() const { return session_; }
+    // With a file of trusted certificates (PEM), TCP connections speak TLS and verify the server's.
+    void SetTrustFile(std::string file) { trustFile_ = std::move(file); }
+    void SetSession(const SessionToken& session) { session_ = session; }
     bool ThrowException() const { return throwException_; }
     void SetThrowException(bool value) { throwException_ = value; }
 
@@ -45,6 +50,8 @@ private:
     std::string host_;
     int port_ = 0;
     bool throwException_ = false;
+    SessionToken session_{};
+    std::string trustFile_;
     TransportFactory factory_;
     std::unique_ptr<Transport> transport_;
 };

@@ -12,6 +12,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The server had no room for the call (every slot taken, or too much memory held by requests in flight). A
+// connection failure of its own kind, so that the retry policy tries again after reconnecting.
+class ServerBusy : public ConnectionError {
+public:
+    using ConnectionError::ConnectionError;
+};
+
 // The server answered and refused the call; its text is meant for the clerk, as it is.
 class ServerRefusal : public std::runtime_error {
 public:

@@ -1,19 +1,30 @@
 #include "platform/net/request_token.h"
 
-#include <random>
+#include "platform/net/net_errors.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <sys/random.h>
 
 namespace dfe::net {
 namespace {
 
 thread_local RetryTokenScope* activeScope = nullptr;
 
+// All 128 bits from the operating system's random source: a token must not be guessable from others seen,
+// and two clients' tokens must never meet.
 RequestToken RandomToken() {
-    thread_local std::mt19937_64 engine{std::random_device{}()};
     RequestToken token{};
-    for (size_t i = 0; i < token.size(); i += 8) {
-        const uint64_t r = engine();
-        for (size_t b = 0; b < 8; ++b)
-            token[i + b] = static_cast<uint8_t>(r >> (8 * b));
+    size_t got = 0;
+    while (got < token.size()) {
+        const ssize_t n = getrandom(token.data() + got, token.size() - got, 0);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw ConnectionError(std::string("Sem fonte de números aleatórios para a chamada: ") +
+                                  std::strerror(errno));
+        }
+        got += static_cast<size_t>(n);
     }
     return token;
 }

@@ -180,6 +180,7 @@ std::string EncodeRequest(const RpcRequest& request) {
     ByteWriter out;
     out.U8(kRequestKind);
     out.Raw(std::string_view(reinterpret_cast<const char*>(request.token.data()), request.token.size()));
+    out.Raw(std::string_view(reinterpret_cast<const char*>(request.session.data()), request.session.size()));
     out.Bytes(request.connection);
     out.Bytes(request.method);
     out.U16(static_cast<uint16_t>(request.args.size()));
@@ -203,6 +204,9 @@ RpcRequest DecodeRequest(std::string_view payload) {
     std::string_view token = in.Raw(request.token.size());
     for (size_t i = 0; i < token.size(); ++i)
         request.token[i] = static_cast<uint8_t>(token[i]);
+    std::string_view session = in.Raw(request.session.size());
+    for (size_t i = 0; i < session.size(); ++i)
+        request.session[i] = static_cast<uint8_t>(session[i]);
     request.connection = ReadText(in);
     request.method = ReadText(in);
     const uint16_t count = in.U16();
@@ -249,8 +253,7 @@ RpcResponse DecodeResponse(std::string_view payload) {
     RpcResponse response;
     DecodeBudget budget; // shared by the result and the by-reference values
     const uint8_t status = in.U8();
-    if (status > static_cast<uint8_t>(RpcStatus::ProtocolError))
-        throw WireError("situação de resposta inválida");
+    if (status > static_cast<uint8_t>(RpcStatus::Busy)) throw WireError("situação de resposta inválida");
     response.status = static_cast<RpcStatus>(status);
     if (response.status == RpcStatus::Ok) {
         response.result = DecodeVariantAt(in, 0, budget);

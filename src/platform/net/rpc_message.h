@@ -27,8 +27,17 @@ struct RpcArg {
 // from its record instead of being done twice.
 using RequestToken = std::array<uint8_t, 16>;
 
+// The session a login opened, carried by every call of its operator; all zero for none.
+using SessionToken = std::array<uint8_t, 16>;
+inline bool HasSession(const SessionToken& session) {
+    for (uint8_t b : session)
+        if (b != 0) return true;
+    return false;
+}
+
 struct RpcRequest {
     RequestToken token{};
+    SessionToken session{};
     std::string connection; // "Dfe11000.rdmLancNFEntrada"
     std::string method;
     std::vector<RpcArg> args;
@@ -40,6 +49,7 @@ enum class RpcStatus : uint8_t {
     Ok = 0,
     Refused = 1,       // the server understood the call and refused it (unknown method, a failed rule)
     ProtocolError = 2, // the request could not be read; the connection is closed after this answer
+    Busy = 3,          // the server has no room for this client now; worth trying again a little later
 };
 
 struct RefUpdate {

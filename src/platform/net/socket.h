@@ -35,6 +35,8 @@ public:
     // Zero means wait forever.
     void SetTimeout(std::chrono::milliseconds timeout);
     void SetNoDelay();
+    // Whether a read would not block now (data, end of stream or an error waiting).
+    bool ReadableNow() const;
 
     void SendAll(std::string_view bytes);
     // Fills `count` bytes. Returns false when the peer closed before the first byte; a close in the middle, a

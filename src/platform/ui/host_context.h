@@ -19,6 +19,10 @@ struct HostContext {
     std::string serverHost = "127.0.0.1";
     int serverPort = 7411;
     std::string database = "quilmar.db"; // SQLite file or PostgreSQL connection string
+    // The session the operator's login opened at the server (32 hexadecimal digits); every call carries it.
+    std::string session;
+    // The certificates the server's must chain to (PEM file); when set, the calls go over TLS.
+    std::string serverTrustFile;
 
     // The processing date of a branch: its own, else the general one, else today.
     DateTime ProcessingDate(std::string_view branchCode) const;

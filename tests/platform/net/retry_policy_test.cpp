@@ -55,6 +55,27 @@ TEST_F(RetryPolicyTest, TheSilentRetriesAskNothing) {
     }
 }
 
+// A busy server is not a broken one: its answer raises ServerBusy, which the policy retries like a lost
+// connection, never as a refusal shown to the clerk.
+TEST_F(RetryPolicyTest, ABusyAnswerIsRetried) {
+    server_ = std::make_unique<ScriptedServer>([](int call, const RpcRequest&) {
+        if (call > 2) return ScriptedServer::Answer(Variant("ok"));
+        ScriptedServer::Action busy;
+        busy.response.status = RpcStatus::Busy;
+        busy.response.message = "Servidor ocupado: todas as conexões estão em uso";
+        return busy;
+    });
+    connection_.SetHost("127.0.0.1");
+    connection_.SetPort(server_->Port());
+    connection_.Reconnect();
+    EXPECT_THROW(connection_.Call("GetParamDFE", CallArgs().Str("0001")), ServerBusy);
+    connection_.Reconnect();
+    Run();
+    EXPECT_EQ(answer_, Variant("ok"));
+    EXPECT_TRUE(questions_.empty());
+    EXPECT_EQ(server_->Calls(), 3);
+}
+
 TEST_F(RetryPolicyTest, TheNextFailureAsksAndNaoAbandonsSilently) {
     Start(100);
     answers_ = {false};

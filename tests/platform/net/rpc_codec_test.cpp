@@ -121,3 +121,23 @@ TEST(RpcCodec, AMessageHoldsAtMostTheValueBudget) {
 
 } // namespace
 } // namespace dfe::net
+
+namespace dfe::net {
+namespace {
+
+// Every call carries its session, which the codec keeps as sent.
+TEST(RpcCodec, TheSessionTravelsWithTheCall) {
+    RpcRequest r;
+    r.token.fill(1);
+    r.session.fill(0xab);
+    r.connection = "Quilmar.rdmSessao";
+    r.method = "Logout";
+    EXPECT_EQ(DecodeRequest(EncodeRequest(r)), r);
+    RpcResponse busy;
+    busy.status = RpcStatus::Busy;
+    busy.message = "Servidor ocupado";
+    EXPECT_EQ(DecodeResponse(EncodeResponse(busy)), busy);
+}
+
+} // namespace
+} // namespace dfe::net
