@@ -8,7 +8,7 @@
 namespace dfe::qtui {
 
 QIcon CommandIcon(std::string_view buttonName) {
-    // Names of the freedesktop icon naming specification, found in the Adwaita theme's full-colour set.
+    // Standard freedesktop icon names, found in the Adwaita theme's full-colour set.
     static constexpr std::array<std::pair<std::string_view, const char*>, 21> kIcons{{
         {"sbtIncluir", "document-new"},
         {"sbtAlterar", "accessories-text-editor"},
