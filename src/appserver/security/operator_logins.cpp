@@ -5,44 +5,12 @@
 #include "platform/core/text.h"
 
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
 
 namespace dfe::appserver {
 namespace {
 
-constexpr double kSecondsPerDay = 86400.0;
-
-struct Failures {
-    int64_t count = 0;
-    std::optional<DateTime> lockedUntil;
-};
-
-Failures ReadFailures(db::Database& db, const std::string& operatorCode) {
-    const Packet p = db.Query("SELECT QTFALHAS, DTBLOQATE FROM FALHALOGIN WHERE CDOPERADOR = :P_CDOPERADOR",
-                              {{"P_CDOPERADOR", operatorCode}});
-    Failures f;
-    if (p.rows.empty()) return f;
-    f.count = p.rows[0].values[0].AsInteger();
-    if (!p.rows[0].values[1].IsNull()) f.lockedUntil = p.rows[0].values[1].AsDateTime();
-    return f;
-}
-
-// Counted in the database, so that tries on several connections at once all count.
-int64_t CountFailure(db::Database& db, const std::string& operatorCode) {
-    const db::SqlParams who = {{"P_CDOPERADOR", operatorCode}};
-    if (db.Execute("UPDATE FALHALOGIN SET QTFALHAS = QTFALHAS + 1 WHERE CDOPERADOR = :P_CDOPERADOR", who) ==
-        0)
-        db.Execute("INSERT INTO FALHALOGIN (CDOPERADOR, QTFALHAS) VALUES (:P_CDOPERADOR, 1)", who);
-    return ReadFailures(db, operatorCode).count;
-}
-
-std::optional<std::string> StoredHash(db::Database& db, const std::string& operatorCode) {
-    const Packet p = db.Query("SELECT DSHASHSENHA FROM SENHAOPERADOR WHERE CDOPERADOR = :P_CDOPERADOR",
-                              {{"P_CDOPERADOR", operatorCode}});
-    if (p.rows.empty() || p.rows[0].values[0].IsNull()) return std::nullopt;
-    return p.rows[0].values[0].AsString();
-}
+constexpr PasswordTables kLoginTables{"SENHAOPERADOR", "FALHALOGIN"};
 
 std::string WaitMessage(int64_t seconds) {
     return "Entrada bloqueada por tentativas inválidas. Aguarde " + WaitText(seconds) +
@@ -62,27 +30,12 @@ void RequireOperator(db::Database& db, const std::string& operatorCode) {
 
 LoginAnswer CheckLogin(db::Database& db, const std::string& operatorCode, std::string_view password,
                        DateTime now) {
-    const Failures before = ReadFailures(db, operatorCode);
-    if (before.count >= kFreeReleaseTries && before.lockedUntil && now < *before.lockedUntil) {
-        const double left = (before.lockedUntil->Days() - now.Days()) * kSecondsPerDay;
-        return {false, WaitMessage(static_cast<int64_t>(std::ceil(left - 1e-6)))};
+    const PasswordTry tried = TryPassword(db, kLoginTables, operatorCode, password, now);
+    if (tried.locked) return {false, WaitMessage(tried.waitSeconds)};
+    if (!tried.right) {
+        if (tried.waitSeconds == 0) return {false, "Operador ou senha inválidos."};
+        return {false, "Operador ou senha inválidos. " + WaitMessage(tried.waitSeconds)};
     }
-    const std::optional<std::string> hash = StoredHash(db, operatorCode);
-    bool right = false;
-    if (hash)
-        right = VerifyPassword(*hash, password);
-    else
-        SpendVerification(password);
-    if (!right) {
-        const int64_t failures = CountFailure(db, operatorCode);
-        const int64_t wait = ReleaseLockoutSeconds(failures);
-        if (wait == 0) return {false, "Operador ou senha inválidos."};
-        db.Execute("UPDATE FALHALOGIN SET DTBLOQATE = :P_ATE WHERE CDOPERADOR = :P_CDOPERADOR",
-                   {{"P_ATE", Variant(now.AddDays(static_cast<double>(wait) / kSecondsPerDay))},
-                    {"P_CDOPERADOR", operatorCode}});
-        return {false, "Operador ou senha inválidos. " + WaitMessage(wait)};
-    }
-    db.Execute("DELETE FROM FALHALOGIN WHERE CDOPERADOR = :P_CDOPERADOR", {{"P_CDOPERADOR", operatorCode}});
     return {true, ""};
 }
 

@@ -4,45 +4,12 @@
 #include "appserver/security/release_throttle.h"
 
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
 
 namespace dfe::appserver {
 namespace {
 
-constexpr double kSecondsPerDay = 86400.0;
-
-struct Failures {
-    int64_t count = 0;
-    std::optional<DateTime> lockedUntil;
-};
-
-Failures ReadFailures(db::Database& db, const std::string& operatorCode) {
-    const Packet p =
-        db.Query("SELECT QTFALHAS, DTBLOQATE FROM FALHASENHALIB WHERE CDOPERADOR = :P_CDOPERADOR",
-                 {{"P_CDOPERADOR", operatorCode}});
-    Failures f;
-    if (p.rows.empty()) return f;
-    f.count = p.rows[0].values[0].AsInteger();
-    if (!p.rows[0].values[1].IsNull()) f.lockedUntil = p.rows[0].values[1].AsDateTime();
-    return f;
-}
-
-// One more wrong try, counted in the database so that concurrent tries all count; returns the new count.
-int64_t CountFailure(db::Database& db, const std::string& operatorCode) {
-    const db::SqlParams who = {{"P_CDOPERADOR", operatorCode}};
-    if (db.Execute("UPDATE FALHASENHALIB SET QTFALHAS = QTFALHAS + 1 WHERE CDOPERADOR = :P_CDOPERADOR",
-                   who) == 0)
-        db.Execute("INSERT INTO FALHASENHALIB (CDOPERADOR, QTFALHAS) VALUES (:P_CDOPERADOR, 1)", who);
-    return ReadFailures(db, operatorCode).count;
-}
-
-std::optional<std::string> StoredHash(db::Database& db, const std::string& operatorCode) {
-    const Packet p = db.Query("SELECT DSHASHSENHA FROM SENHALIBERACAO WHERE CDOPERADOR = :P_CDOPERADOR",
-                              {{"P_CDOPERADOR", operatorCode}});
-    if (p.rows.empty() || p.rows[0].values[0].IsNull()) return std::nullopt;
-    return p.rows[0].values[0].AsString();
-}
+constexpr PasswordTables kReleaseTables{"SENHALIBERACAO", "FALHASENHALIB"};
 
 bool MayRelease(db::Database& db, const std::string& operatorCode, const std::string& branch) {
     return !db.Query(
@@ -64,28 +31,12 @@ bool Exists(db::Database& db, const char* sql, const std::string& code) {
 
 ReleaseAnswer ConfirmRelease(db::Database& db, const std::string& operatorCode, std::string_view password,
                              const std::string& branch, DateTime now) {
-    const Failures before = ReadFailures(db, operatorCode);
-    if (before.count >= kFreeReleaseTries && before.lockedUntil && now < *before.lockedUntil) {
-        const double left = (before.lockedUntil->Days() - now.Days()) * kSecondsPerDay;
-        return {false, WaitMessage(static_cast<int64_t>(std::ceil(left - 1e-6)))};
+    const PasswordTry tried = TryPassword(db, kReleaseTables, operatorCode, password, now);
+    if (tried.locked) return {false, WaitMessage(tried.waitSeconds)};
+    if (!tried.right) {
+        if (tried.waitSeconds == 0) return {false, "Senha de liberação inválida."};
+        return {false, "Senha de liberação inválida. " + WaitMessage(tried.waitSeconds)};
     }
-    const std::optional<std::string> hash = StoredHash(db, operatorCode);
-    bool right = false;
-    if (hash)
-        right = VerifyPassword(*hash, password);
-    else
-        SpendVerification(password);
-    if (!right) {
-        const int64_t failures = CountFailure(db, operatorCode);
-        const int64_t wait = ReleaseLockoutSeconds(failures);
-        if (wait == 0) return {false, "Senha de liberação inválida."};
-        db.Execute("UPDATE FALHASENHALIB SET DTBLOQATE = :P_ATE WHERE CDOPERADOR = :P_CDOPERADOR",
-                   {{"P_ATE", Variant(now.AddDays(static_cast<double>(wait) / kSecondsPerDay))},
-                    {"P_CDOPERADOR", operatorCode}});
-        return {false, "Senha de liberação inválida. " + WaitMessage(wait)};
-    }
-    db.Execute("DELETE FROM FALHASENHALIB WHERE CDOPERADOR = :P_CDOPERADOR",
-               {{"P_CDOPERADOR", operatorCode}});
     if (!MayRelease(db, operatorCode, branch))
         return {false, "Operador não autorizado a liberar lançamentos na filial " + branch + "."};
     return {true, ""};
