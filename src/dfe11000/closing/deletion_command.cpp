@@ -2,6 +2,7 @@
 #include "dfe11000/closing/deletion_rules.h"
 
 #include "dfe11000/closing/release_rules.h"
+#include "dfe11000/header/access_key_rules.h"
 #include "dfe11000/header/header_rules.h"
 #include "dfe11000/module/frm_lanc_nf_entrada.h"
 #include "dfe11000/module/module_helpers.h"
@@ -10,7 +11,6 @@
 #include "dfe11000/posting/posting_loader.h"
 #include "dfe11000/server/inventory_check.h"
 #include "platform/core/abort.h"
-#include "platform/core/text.h"
 #include "platform/net/deletion_calls.h"
 #include "support/show_msg.h"
 #include "support/zymora.h"
@@ -121,15 +121,7 @@ bool DeletionRules::ConfirmManifestation() {
     const DataSet& nf = data_.cdsNotaFiscal;
     const std::string key = FieldText(nf, "NRACESSONFE");
     if (key.empty()) return true;
-    // The server keeps the recipient's events by key; "1" asks for the manifestation.
-    const Variant answer = server_.Call(server_.netLancNFEntrada, "GetManifestacao",
-                                        net::CallArgs()
-                                            .Str(FieldText(nf, "CDEMPRESA"))
-                                            .Str(FieldText(nf, "CDINSCESTA"))
-                                            .Str("1")
-                                            .Str("")
-                                            .Str(key));
-    const std::string code = answer.IsNull() ? std::string() : text::Left(answer.AsString(), 1);
+    const std::string code = form_.AccessKey().ManifestationCode(key);
     if (code != "4" && code != "8") return true;
     const std::string question =
         FillPercentS(form_.msgPadrao2.Msg("BloqManif_Exc"), form_.msgPadrao2.Msg("Manif" + code));

@@ -199,8 +199,9 @@ void AccessKeyRules::CompareWithHeader(const std::string& key) {
         Refuse("Chave_Inv");
 }
 
-void AccessKeyRules::CheckManifestation(const std::string& key) {
+std::string AccessKeyRules::ManifestationCode(const std::string& key) {
     const DataSet& nf = data_.cdsNotaFiscal;
+    // The server keeps the recipient's events by key; "1" asks for the manifestation.
     const Variant answer = server_.Call(server_.netLancNFEntrada, "GetManifestacao",
                                         net::CallArgs()
                                             .Str(FieldText(nf, "CDEMPRESA"))
@@ -208,7 +209,11 @@ void AccessKeyRules::CheckManifestation(const std::string& key) {
                                             .Str("1")
                                             .Str("")
                                             .Str(key));
-    const std::string code = answer.IsNull() ? std::string() : text::Left(answer.AsString(), 1);
+    return answer.IsNull() ? std::string() : text::Left(answer.AsString(), 1);
+}
+
+void AccessKeyRules::CheckManifestation(const std::string& key) {
+    const std::string code = ManifestationCode(key);
     if (code == "2" || code == "3") Refuse("Bloq_Inc", form_.msgPadrao.Msg("Manif" + code));
     if (code == "5" || code == "6") Refuse("BloqManif_Inc", form_.msgPadrao.Msg("Manif" + code));
 }

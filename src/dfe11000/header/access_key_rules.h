@@ -32,6 +32,8 @@ public:
     void dbeChavePServExit();
     void dbeChaveAcessoKeyPress(char32_t& key);
     void dbeChaveAcessoKeyDown(int& key);
+    // The recipient's manifestation the server holds for the key, as its one-character code ("" when none).
+    std::string ManifestationCode(const std::string& key);
     static void cdsNotaFiscalDTHRPROTOCOLNFEGetText(const Field& field, std::string& text, bool displayText);
 
     // A key the import dialogs let the clerk post without an XML: it cannot be typed over and leaving it does
