@@ -1,6 +1,6 @@
 // A new purchase of 990 items typed through the posting form's item dataset (Append, fill, Post: the
 // product, stock-product, AF, fiscal-code, value and price checks and the new row's defaults run), against
-// the raw SQLite reads those checks make for the same items, measured in the same run. The goal (within 3x)
+// the raw SQLite reads those checks make for the same items, run between the postings. The goal (within 3x)
 // is for storing the rows, their checks and lookups, with the after-post trigger that asks the server for
 // each item's taxes left out. A second run keeps the trigger: the taxes are timed apart, and storing is
 // printed beside the goal, slower there because every tax answer is a write that empties the lookups' page
@@ -360,6 +360,23 @@ ItemReads& Reads() {
     return reads;
 }
 
+void ReadItems(RawDatabase& raw) {
+    const ItemReads& reads = Reads();
+    size_t rows = 0;
+    int fiscalControlReads = 0;
+    for (int i = 0; i < kItems; ++i) {
+        const Product& p = ValuesOf(i).product;
+        rows += raw.ReadAll(reads.product, {{":P_CDPRODUTO", p.tree}, {":P_CDFILIAL", kBranch}});
+        rows += raw.ReadAll(reads.stockProduct, {{":P_CDPRODUTO", p.code}});
+        rows += raw.ReadAll(reads.afRule, {{":P_CDFILIAL", kBranch}, {":P_CDARVPROD", p.tree}});
+        for (; fiscalControlReads * kItems < reads.fiscalControlCalls * (i + 1); ++fiscalControlReads)
+            rows += raw.ReadAll(kFiscalControlSql, {{":P_CDFILIAL", kBranch}});
+        rows += raw.ReadAll(kLastPurchaseSql, {{":P_CDFILIAL", kBranch}, {":P_CDPRODESTO", p.stock}});
+    }
+    // Each product found once and its AF rule at least once; no stock product among them.
+    if (rows < static_cast<size_t>(2 * kItems)) throw std::runtime_error("baseline rows");
+}
+
 // Posts the purchase once with the calls counted, then as many times as measured; returns the calls.
 std::map<std::string, int> MeasurePosting(benchmark::State& state, bool taxes, const char* name) {
     PostingScreen screen(taxes);
@@ -379,7 +396,10 @@ std::map<std::string, int> MeasurePosting(benchmark::State& state, bool taxes, c
                    screen.calls["Utiliza_ControleFiscal"]};
     }
 
-    double seconds = 0, storing = 0, taxSeconds = 0;
+    // The baseline runs between the postings, so that both meet the same load of the machine.
+    RawDatabase raw;
+    ReadItems(raw);
+    double seconds = 0, storing = 0, taxSeconds = 0, reading = 0;
     for (auto _ : state) {
         screen.NewPurchase();
         const auto start = std::chrono::steady_clock::now();
@@ -389,11 +409,16 @@ std::map<std::string, int> MeasurePosting(benchmark::State& state, bool taxes, c
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(elapsed);
         seconds += elapsed;
+        const auto readStart = std::chrono::steady_clock::now();
+        ReadItems(raw);
+        reading += std::chrono::duration<double>(std::chrono::steady_clock::now() - readStart).count();
     }
     screen.CheckPosted();
     const double iterations = static_cast<double>(state.iterations());
     Measured()[std::string(name) + " typed"] = seconds / iterations;
     Measured()[name] = storing / iterations;
+    Measured()[std::string(name) + " reads"] = reading / iterations;
+    state.counters["raw_reads_ms"] = reading / iterations * 1000;
     if (taxes) Measured()["taxes"] = taxSeconds / iterations;
     return screen.calls;
 }
@@ -418,51 +443,18 @@ void BM_PostItemsWithTaxes(benchmark::State& state) {
 }
 BENCHMARK(BM_PostItemsWithTaxes)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2);
 
-void ReadItems(RawDatabase& raw) {
-    const ItemReads& reads = Reads();
-    size_t rows = 0;
-    int fiscalControlReads = 0;
-    for (int i = 0; i < kItems; ++i) {
-        const Product& p = ValuesOf(i).product;
-        rows += raw.ReadAll(reads.product, {{":P_CDPRODUTO", p.tree}, {":P_CDFILIAL", kBranch}});
-        rows += raw.ReadAll(reads.stockProduct, {{":P_CDPRODUTO", p.code}});
-        rows += raw.ReadAll(reads.afRule, {{":P_CDFILIAL", kBranch}, {":P_CDARVPROD", p.tree}});
-        for (; fiscalControlReads * kItems < reads.fiscalControlCalls * (i + 1); ++fiscalControlReads)
-            rows += raw.ReadAll(kFiscalControlSql, {{":P_CDFILIAL", kBranch}});
-        rows += raw.ReadAll(kLastPurchaseSql, {{":P_CDFILIAL", kBranch}, {":P_CDPRODESTO", p.stock}});
-    }
-    // Each product found once and its AF rule at least once; no stock product among them.
-    if (rows < static_cast<size_t>(2 * kItems)) throw std::runtime_error("baseline rows");
-}
-
-void BM_RawItemReads(benchmark::State& state) {
-    if (Reads().product.empty()) throw std::runtime_error("run the item posting first");
-    RawDatabase raw;
-    ReadItems(raw);
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        ReadItems(raw);
-        const double elapsed =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(elapsed);
-        seconds += elapsed;
-    }
-    Measured()["reads"] = seconds / static_cast<double>(state.iterations());
-}
-BENCHMARK(BM_RawItemReads)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2);
-
 } // namespace
 
 int main(int argc, char** argv) {
     dfe::TuneAllocatorForDatasets();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    PrintRatio("990 items stored through the item rules / raw SELECTs", "stored", "reads", 3);
-    PrintRatio("990 items typed and stored / raw SELECTs", "stored typed", "reads", 0);
+    PrintRatio("990 items stored through the item rules / raw SELECTs", "stored", "stored reads", 3);
+    PrintRatio("990 items typed and stored / raw SELECTs", "stored typed", "stored reads", 0);
     PrintRatio("the same stored, each item's taxes asked after it / raw SELECTs", "stored with taxes",
-               "reads", 0);
-    PrintRatio("the taxes those items asked the server for / raw SELECTs", "taxes", "reads", 0);
+               "stored with taxes reads", 0);
+    PrintRatio("the taxes those items asked the server for / raw SELECTs", "taxes", "stored with taxes reads",
+               0);
     benchmark::Shutdown();
     return 0;
 }

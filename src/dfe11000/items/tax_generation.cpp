@@ -54,15 +54,11 @@ std::string Flag(bool on) {
 
 } // namespace
 
+// Searched among every item's rows for each tax of each item: by value, without reading whole records.
 bool TaxRules::ItemHasTax(const std::string& sequence, const std::string& tax) {
-    DataSet& taxes = data_.cdsTrabItProImpos;
-    bool found = false;
-    for (int row = 1; row <= taxes.RecordCount() && !found; ++row) {
-        taxes.ReadRecordAt(row, [&] {
-            found = FieldText(taxes, "NRSEQIMPOIT") == sequence && FieldText(taxes, "CDIMPOSTOIT") == tax;
-        });
-    }
-    return found;
+    return !data_.cdsTrabItProImpos
+                .Lookup("NRSEQIMPOIT;CDIMPOSTOIT", {Variant(sequence), Variant(tax)}, "NRSEQIMPOIT")
+                .IsNull();
 }
 
 bool TaxRules::FromInvoice(const std::string& tax) {
@@ -79,6 +75,8 @@ bool TaxRules::FromInvoice(const std::string& tax) {
 // survive with its old value.
 void TaxRules::RemoveRegenerable(const std::string& sequence) {
     DataSet& taxes = data_.cdsTrabItProImpos;
+    // A new item has no rows yet: the posting's rows are not walked for it.
+    if (taxes.Lookup("NRSEQIMPOIT", {Variant(sequence)}, "NRSEQIMPOIT").IsNull()) return;
     const bool invoiceDocument = FieldText(data_.cdsNotaFiscal, "IDNFGERADAVIAXML") == "S";
     taxes.First();
     while (!taxes.Eof()) {
