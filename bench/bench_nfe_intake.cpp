@@ -1,6 +1,6 @@
 // Taking in NF-e documents. A 990-item authorized NF-e taken in whole (parse, schema, key, signature,
 // reading, storing in SQLite) against libxml2 alone parsing and validating the same bytes against the same
-// schema, measured in the same run (goal: within 2.5x); and a folder of 1,000 ordinary documents, printed as
+// schema, the two taking turns (goal: within 2.5x); and a folder of 1,000 ordinary documents, printed as
 // documents per second. The documents are the signed test document and a demo document with their items
 // repeated and their numbers changed (keys recomputed), so every check runs as on a real file.
 #include "appserver/intake/nfe_inbox.h"
@@ -127,50 +127,67 @@ const std::string& Large(bool withSignature) {
     return withSignature ? signedDoc : plain;
 }
 
-void BM_LibxmlParseAndValidate(benchmark::State& state) {
-    const std::string& doc = Large(false);
-    const std::string schemaFile = appserver::intake::NfeSchemaFolder() + "/procNFe_v4.00.xsd";
-    xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(schemaFile.c_str());
-    xmlSchemaPtr schema = xmlSchemaParse(parser);
-    xmlSchemaFreeParserCtxt(parser);
-    if (!schema) throw std::runtime_error("esquema ilegível");
-    double seconds = 0;
-    for (auto _ : state) {
+// libxml2 alone on the same bytes: parse, then validate against the same schema.
+class LibxmlBaseline {
+public:
+    LibxmlBaseline() {
+        const std::string schemaFile = appserver::intake::NfeSchemaFolder() + "/procNFe_v4.00.xsd";
+        xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(schemaFile.c_str());
+        schema_ = xmlSchemaParse(parser);
+        xmlSchemaFreeParserCtxt(parser);
+        if (!schema_) throw std::runtime_error("esquema ilegível");
+    }
+    ~LibxmlBaseline() { xmlSchemaFree(schema_); }
+    LibxmlBaseline(const LibxmlBaseline&) = delete;
+    LibxmlBaseline& operator=(const LibxmlBaseline&) = delete;
+
+    // Seconds taken.
+    double Run(const std::string& doc) const {
         const auto start = std::chrono::steady_clock::now();
         xmlDocPtr parsed =
             xmlReadMemory(doc.data(), static_cast<int>(doc.size()), nullptr, nullptr, XML_PARSE_NONET);
-        xmlSchemaValidCtxtPtr valid = xmlSchemaNewValidCtxt(schema);
+        xmlSchemaValidCtxtPtr valid = xmlSchemaNewValidCtxt(schema_);
         const int rc = xmlSchemaValidateDoc(valid, parsed);
         xmlSchemaFreeValidCtxt(valid);
         xmlFreeDoc(parsed);
         const double elapsed =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (rc == -1) state.SkipWithError("o validador falhou");
-        seconds += elapsed;
-        state.SetIterationTime(elapsed);
+        if (rc == -1) throw std::runtime_error("o validador falhou");
+        return elapsed;
     }
-    xmlSchemaFree(schema);
-    Measured()["libxml2"] = seconds / static_cast<double>(state.iterations());
-}
-BENCHMARK(BM_LibxmlParseAndValidate)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2);
 
+private:
+    xmlSchemaPtr schema_ = nullptr;
+};
+
+// The intake and the baseline take turns, so that both meet the same load of the machine; each turn starts
+// with a run that is not timed, which pays what the other left behind (caches, the heap).
 void TakeInLarge(benchmark::State& state, bool withSignature, const char* name) {
     const std::string& doc = Large(withSignature);
     BenchDatabase& database = Database();
-    double seconds = 0;
-    for (auto _ : state) {
+    const LibxmlBaseline libxml;
+    const auto takeIn = [&] {
         database.Clear();
         const auto start = std::chrono::steady_clock::now();
         const auto result = appserver::intake::IntakeNfe(*database.db, doc, "grande.xml");
-        const double elapsed =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (result.outcome != appserver::intake::IntakeOutcome::Stored)
-            state.SkipWithError(result.reason.c_str());
+            throw std::runtime_error(result.reason);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    double seconds = 0, baseline = 0;
+    for (auto _ : state) {
+        takeIn();
+        const double elapsed = takeIn();
         seconds += elapsed;
         state.SetIterationTime(elapsed);
+        libxml.Run(Large(false));
+        baseline += libxml.Run(Large(false));
     }
-    Measured()[name] = seconds / static_cast<double>(state.iterations());
-    if (Measured().count("libxml2")) state.counters["ratio"] = Measured()[name] / Measured()["libxml2"];
+    const double iterations = static_cast<double>(state.iterations());
+    Measured()[name] = seconds / iterations;
+    Measured()[std::string(name) + " libxml2"] = baseline / iterations;
+    state.counters["libxml2_ms"] = baseline / iterations * 1000;
+    state.counters["ratio"] = seconds / baseline;
 }
 
 void BM_Intake990Items(benchmark::State& state) {
@@ -219,8 +236,8 @@ int main(int argc, char** argv) {
     dfe::TuneAllocatorForDatasets();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    PrintRatio("990-item NF-e taken in / libxml2 parsing and validating it", "intake", "libxml2", 2.5);
-    PrintRatio("the same NF-e signed, its signature verified too / libxml2", "signed", "libxml2", 0);
+    PrintRatio("990-item NF-e taken in / libxml2 parsing and validating it", "intake", "intake libxml2", 2.5);
+    PrintRatio("the same NF-e signed, its signature verified too / libxml2", "signed", "signed libxml2", 0);
     if (Measured().count("folder"))
         std::printf("folder of %d ordinary NF-e: %.2f s, %.0f documents/s\n", kDocuments,
                     Measured()["folder"], kDocuments / Measured()["folder"]);

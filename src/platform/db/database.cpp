@@ -8,7 +8,7 @@ namespace {
 
 bool NamesParam(std::string_view key, std::string_view name) {
     if (!key.empty() && key.front() == ':') key.remove_prefix(1);
-    return text::SameText(key, name);
+    return key == name || text::SameText(key, name);
 }
 
 // A row of a query's packet seen as a result row.

@@ -38,7 +38,12 @@ struct SqliteDatabase::StatementCache {
     };
     static constexpr size_t kCapacity = 64;
 
-    std::unordered_map<std::string, Entry> entries;
+    // Found by the caller's text as it stands: a lookup copies nothing.
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_map<std::string, Entry, TextHash, std::equal_to<>> entries;
     uint64_t clock = 0;
 
     ~StatementCache() {
@@ -67,7 +72,7 @@ namespace {
 class Statement {
 public:
     Statement(SqliteDatabase::StatementCache& cache, sqlite3* db, std::string_view sql) {
-        auto found = cache.entries.find(std::string(sql));
+        auto found = cache.entries.find(sql);
         if (found == cache.entries.end()) {
             ParsedSql parsed(sql);
             sqlite3_stmt* stmt = Prepare(db, parsed.Render(PlaceholderStyle::QuestionNumber));
@@ -128,8 +133,9 @@ void BindValue(sqlite3_stmt* stmt, int index, const std::string& name, const Var
             rc = sqlite3_bind_double(stmt, index, value->AsFloat());
             break;
         case VariantType::String: {
+            // The caller's values outlive the statement's use, which clears its bindings when released.
             const std::string& s = value->StringRef();
-            rc = sqlite3_bind_text(stmt, index, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+            rc = sqlite3_bind_text(stmt, index, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
             break;
         }
         case VariantType::DateTime: {
@@ -144,7 +150,7 @@ void BindValue(sqlite3_stmt* stmt, int index, const std::string& name, const Var
         }
         case VariantType::Packet: {
             const std::string& b = value->AsPacket().Bytes();
-            rc = sqlite3_bind_blob(stmt, index, b.data(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+            rc = sqlite3_bind_blob(stmt, index, b.data(), static_cast<int>(b.size()), SQLITE_STATIC);
             break;
         }
         default:
