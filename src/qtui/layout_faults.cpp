@@ -2,6 +2,7 @@
 
 #include "qtui/control_view.h"
 #include "qtui/form_view.h"
+#include "qtui/grid_view.h"
 
 #include "platform/ui/controls.h"
 
@@ -69,6 +70,7 @@ void CheckCaption(const ControlView& view, std::vector<std::string>& faults) {
 
 void Check(const ControlView& view, std::vector<std::string>& faults) {
     CheckCaption(view, faults);
+    CheckGridTexts(view, faults);
     std::vector<const ControlView*> shown;
     for (const auto& child : view.Children())
         if (Shown(child->Widget()) && child->Widget()->parentWidget() == view.ClientArea())

@@ -3,6 +3,7 @@
 #include "desktop/desktop_fixture.h"
 
 #include "qtui/form_view.h"
+#include "qtui/layout_faults.h"
 
 #include "platform/data/dataset.h"
 #include "platform/ui/dialog_service.h"
@@ -310,6 +311,29 @@ TEST_F(DesktopTest, TheStatusBarShowsTheSessionTheFieldAndTheRecord) {
     const int rows = Data("cdsRomaneioNF").RecordCount();
     EXPECT_EQ(label("statusPosition"), "Registro 4 de " + std::to_string(rows));
     EXPECT_FALSE(label("statusHint").empty());
+}
+
+// The demo's postings as the clerk reads them: nothing cut, covered or out of its place, as designed and
+// maximised.
+TEST_F(DesktopTest, TheListShowsEveryValueWhole) {
+    const auto faults = [&] {
+        Settle(100);
+        std::string lines;
+        for (const std::string& fault : qtui::ShownLayoutFaults(Renderer().ViewOf(Screen())))
+            lines += fault + "\n";
+        return lines;
+    };
+    const auto maximise = [&](bool on) {
+        Renderer().RunEvent(
+            [&] { Screen().SetWindowState(on ? WindowState::Maximized : WindowState::Normal); });
+    };
+    for (const bool maximised : {false, true}) {
+        const char* size = maximised ? ", maximised" : ", as designed";
+        maximise(maximised);
+        BackToList(1);
+        EXPECT_EQ(faults(), "") << "list" << size;
+    }
+    maximise(false);
 }
 
 // Pictures of the list, the record page and the filter, as designed and maximised, to be looked at.

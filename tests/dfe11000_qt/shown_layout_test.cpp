@@ -70,13 +70,32 @@ protected:
         app.Dispatch([&] { dialog->Hide(); });
     }
 
+    // The widest values the list meets: a company's registration, a name as long as its field, a number
+    // of ten digits, an amount in the millions, full dates.
+    void ListWideRows() {
+        for (const char* name : {"Distribuidora de Bebidas Horizonte Ltda.", "Padaria Pão Dourado Ltda"})
+            testing::AddLoadedItem(form->data.cdsRomaneioNF,
+                                   {{"NRLANCTONF", Variant("0000000012")},
+                                    {"IDORIGDESTNF", Variant("F")},
+                                    {"IDTPIJURNF", Variant("J")},
+                                    {"NRINSJURNF", Variant("45678901000172")},
+                                    {"NMRAZSOCFORN", Variant(name)},
+                                    {"NRNOTAFISC", Variant("0000012345")},
+                                    {"CDSERIEENTR", Variant("00001")},
+                                    {"DTEMISSAO", Variant(DateTime::FromDate(2026, 12, 28))},
+                                    {"DTENTRSAID", Variant(DateTime::FromDate(2026, 12, 30))},
+                                    {"VRNOTAFISC", Variant(8765432.10)}});
+        form->data.dtsRomaneioNF->SetEnabled(true); // as after a confirmed filter
+    }
+
     QApplication& qt = QtApp();
     qtui::QtRenderer renderer{app};
 };
 
-// No caption is cut at the default font, no visible control covers another or leaves its parent: the list
-// page, the record page and the filter, as designed and maximised.
+// No caption or list value is cut at the default font, no visible control covers another or leaves its
+// parent: the list page, the record page and the filter, as designed and maximised.
 TEST_F(ShownLayout, TheScreenAndTheFilterShowEveryCaptionWholeAndNothingOverlaps) {
+    ListWideRows();
     app.Dispatch([&] { form->Show(); });
     form->pgcPadrao.SetActivePage(&form->tshFolhaDados);
     CheckBothSizes(*form, "list page");
