@@ -199,7 +199,8 @@ void ControlView::ApplyGeometry() {
     if (extra.width() > 0 && StretchesWide(control_)) width += extra.width();
     if (extra.height() > 0 && StretchesTall(control_)) height += extra.height();
     const QRect before = widget->geometry();
-    widget->setGeometry(control_.Left(), control_.Top(), width, height);
+    placed_ = QRect(control_.Left(), control_.Top(), width, height);
+    widget->setGeometry(placed_);
     if (widget->geometry().size() != before.size()) Resized();
 }
 

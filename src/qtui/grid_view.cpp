@@ -224,6 +224,10 @@ public:
     }
     void Refresh() override { ShowCurrent(); }
 
+protected:
+    void Resized() override { ApplyColumnWidths(); }
+
+public:
     // Titles wider than their column and the texts of the rows on screen that leave their cell, as each
     // cell is painted.
     void CutTexts(std::vector<std::string>& faults) const {
@@ -289,23 +293,42 @@ private:
         table_->setShowGrid(grid_.HasOption(grid_option::ColLines) || grid_.HasOption(grid_option::RowLines));
         ApplyColumnWidths();
     }
+    // A column is as wide as designed, or as its title and the widest value of its display format when
+    // those need more: the grid scrolls sideways rather than cut a value. In a grid the clerk types in, texts
+    // grow only into the room the grid has left, so the columns typed in stay in sight.
     void ApplyColumnWidths() {
-        for (int view = 0; view < model_->columnCount({}); ++view)
-            if (const int width = ShownWidth(view); table_->columnWidth(view) != width)
-                table_->setColumnWidth(view, width);
+        const int count = model_->columnCount({});
+        const bool typed = grid_.HasOption(grid_option::Editing);
+        std::vector<int> widths(static_cast<size_t>(count));
+        std::vector<int> wanted(static_cast<size_t>(count));
+        int total = 0;
+        for (int view = 0; view < count; ++view) {
+            GridColumn& column = grid_.Column(model_->GridColumnOf(view));
+            const Field* field = column.GetField();
+            int width = column.Width();
+            if (grid_.HasOption(grid_option::Titles))
+                width = std::max(width, table_->horizontalHeader()->sectionSizeHint(view));
+            const int widest = field ? WidestValueWidth(*field, table_->fontMetrics()) + kCellMargins : 0;
+            const bool text =
+                field && field->DataType() == FieldType::String && field->DisplayFormat().empty();
+            if (typed && text)
+                wanted[static_cast<size_t>(view)] = std::max(0, widest - width);
+            else
+                width = std::max(width, widest);
+            widths[static_cast<size_t>(view)] = width;
+            total += width;
+        }
+        int room = table_->viewport()->width() - total;
+        for (int view = 0; view < count && room > 0; ++view) {
+            const int grow = std::min(room, wanted[static_cast<size_t>(view)]);
+            widths[static_cast<size_t>(view)] += grow;
+            room -= grow;
+        }
+        for (int view = 0; view < count; ++view)
+            if (table_->columnWidth(view) != widths[static_cast<size_t>(view)])
+                table_->setColumnWidth(view, widths[static_cast<size_t>(view)]);
     }
 
-    // A column is as wide as designed, or as its title and the widest value of its display format when
-    // those need more: the grid scrolls sideways rather than cut a value.
-    int ShownWidth(int view) const {
-        GridColumn& column = grid_.Column(model_->GridColumnOf(view));
-        int width = column.Width();
-        if (grid_.HasOption(grid_option::Titles))
-            width = std::max(width, table_->horizontalHeader()->sectionSizeHint(view));
-        if (const Field* field = column.GetField())
-            width = std::max(width, WidestValueWidth(*field, table_->fontMetrics()) + kCellMargins);
-        return width;
-    }
     // The cell's text starts a pixel or two in from its left edge and ends as far from its right.
     static constexpr int kCellMargins = 8;
 

@@ -315,7 +315,7 @@ TEST_F(DesktopTest, TheStatusBarShowsTheSessionTheFieldAndTheRecord) {
 
 // The demo's postings as the clerk reads them: nothing cut, covered or out of its place, as designed and
 // maximised.
-TEST_F(DesktopTest, TheListShowsEveryValueWhole) {
+TEST_F(DesktopTest, TheListAndTheRecordShowEveryValueWhole) {
     const auto faults = [&] {
         Settle(100);
         std::string lines;
@@ -332,6 +332,9 @@ TEST_F(DesktopTest, TheListShowsEveryValueWhole) {
         maximise(maximised);
         BackToList(1);
         EXPECT_EQ(faults(), "") << "list" << size;
+        Key(Qt::Key_PageDown);
+        ASSERT_EQ(ActivePage(), "tshFormulario");
+        EXPECT_EQ(faults(), "") << "record page" << size;
     }
     maximise(false);
 }
