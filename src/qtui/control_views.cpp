@@ -29,6 +29,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -142,22 +143,37 @@ public:
         if (property.empty() || property == prop::kVertScrollPosition)
             area_->verticalScrollBar()->setValue(box_.VertScrollPosition());
     }
-    // A scroll box has no bottom: only the extra width reaches its controls.
-    QSize Extra() const override { return QSize(std::max(0, area_->width() - box_.Width()), 0); }
+    // A scroll box has no bottom: only the extra width reaches its controls, what is left of it beside
+    // the vertical bar once they all show.
+    QSize Extra() const override { return QSize(std::max(0, RoomWide() - ContentsSize().width()), 0); }
 
 protected:
     void Resized() override { FitContents(); }
 
 private:
-    // The inner area reaches the farthest child, so that the scroll bars cover them all.
-    void FitContents() {
+    // How far the controls reach, as designed.
+    QSize ContentsSize() const {
         int right = 0, bottom = 0;
         for (Control* child : box_.Children()) {
             right = std::max(right, child->Left() + child->Width());
             bottom = std::max(bottom, child->Top() + child->Height());
         }
-        const int extra = Extra().width();
-        inner_->resize(std::max(right + extra, area_->width() - 4), std::max(bottom, area_->height() - 4));
+        return {right, bottom};
+    }
+    // The width the controls can have without scrolling sideways: beside the vertical bar when they are
+    // taller than the box.
+    int RoomWide() const {
+        const QSize room = area_->maximumViewportSize();
+        const bool tall = ContentsSize().height() > room.height();
+        return room.width() -
+               (tall ? area_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area_) : 0);
+    }
+    // The inner area reaches the farthest child, so that the scroll bars cover them all.
+    void FitContents() {
+        const QSize contents = ContentsSize();
+
+        inner_->resize(std::max(contents.width() + Extra().width(), RoomWide()),
+                       std::max(contents.height(), area_->maximumViewportSize().height()));
     }
 
     ScrollBox& box_;

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QToolButton>
 
@@ -76,7 +77,8 @@ void Check(const ControlView& view, std::vector<std::string>& faults) {
         if (Shown(child->Widget()) && child->Widget()->parentWidget() == view.ClientArea())
             shown.push_back(child.get());
     QWidget* client = view.ClientArea();
-    const bool scrolls = client && qobject_cast<QScrollArea*>(view.Widget());
+    auto* area = qobject_cast<QScrollArea*>(view.Widget());
+    const bool scrolls = client && area;
     for (size_t i = 0; i < shown.size(); ++i) {
         const QRect box = shown[i]->Widget()->geometry();
         if (client && !scrolls && !client->rect().contains(box))

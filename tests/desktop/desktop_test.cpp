@@ -335,6 +335,9 @@ TEST_F(DesktopTest, TheListAndTheRecordShowEveryValueWhole) {
         Key(Qt::Key_PageDown);
         ASSERT_EQ(ActivePage(), "tshFormulario");
         EXPECT_EQ(faults(), "") << "record page" << size;
+        // The navigator and the screen code stay at the right end of the button bar.
+        QWidget* code = WidgetOf("lblCodTela");
+        EXPECT_GE(code->x() + code->width(), code->parentWidget()->width() - 16) << size;
     }
     maximise(false);
 }
