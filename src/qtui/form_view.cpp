@@ -193,7 +193,10 @@ void FormView::ApplyGeometry() {
         if (!shown_) window->move(form_.Left(), form_.Top());
         return;
     }
-    designed_ = QSize(width, height);
+    if (designed_ != QSize(width, height)) {
+        designed_ = QSize(width, height);
+        if (auto* root = dynamic_cast<FormClientView*>(root_.get())) root->Relayout();
+    }
     // The room the scroll boxes' vertical bars take: a larger window than designed, which the stretching
     // gives to the boxes, so that they never scroll sideways as designed.
     width += ScrollBarAllowance(form_);

@@ -79,6 +79,8 @@ void Check(const ControlView& view, std::vector<std::string>& faults) {
     QWidget* client = view.ClientArea();
     auto* area = qobject_cast<QScrollArea*>(view.Widget());
     const bool scrolls = client && area;
+    // A scroll box scrolls down; sideways it hides the right end of its controls.
+    if (area && area->horizontalScrollBar()->isVisible()) faults.push_back(Name(view) + " scrolls sideways");
     for (size_t i = 0; i < shown.size(); ++i) {
         const QRect box = shown[i]->Widget()->geometry();
         if (client && !scrolls && !client->rect().contains(box))
