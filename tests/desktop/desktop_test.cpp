@@ -2,6 +2,7 @@
 // record page and leaving the program while a posting is typed.
 #include "desktop/desktop_fixture.h"
 
+#include "qtui/control_view.h"
 #include "qtui/form_view.h"
 #include "qtui/layout_faults.h"
 
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
@@ -311,6 +313,46 @@ TEST_F(DesktopTest, TheStatusBarShowsTheSessionTheFieldAndTheRecord) {
     const int rows = Data("cdsRomaneioNF").RecordCount();
     EXPECT_EQ(label("statusPosition"), "Registro 4 de " + std::to_string(rows));
     EXPECT_FALSE(label("statusHint").empty());
+}
+
+// In a text of several lines Home and End keep to the caret's line, Ctrl+Home and Ctrl+End go to the ends of
+// the whole text, as the keys of a keyboard reach it; the widget's caret stands where typing goes.
+TEST_F(DesktopTest, HomeAndEndInAMemoKeepToTheLine) {
+    Form& notes = App().CreateForm<Form>();
+    notes.SetName("frmNotas");
+    notes.SetBounds(120, 120, 300, 160);
+    auto& memo = notes.Add<Memo>("memNotas");
+    memo.SetBounds(8, 8, 280, 140);
+    memo.SetText("ab\ncd\nef");
+    Renderer().RunEvent([&] {
+        notes.Show();
+        memo.SetFocus();
+    });
+    QWidget* frame = Renderer().ViewOf(notes).Frame();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame, 3000));
+    auto* text = qobject_cast<QPlainTextEdit*>(Renderer().ViewOf(notes).ViewOf(memo)->Widget());
+    ASSERT_NE(text, nullptr);
+    struct Step {
+        const char* what;
+        Stroke key;
+        size_t caret;
+    };
+    const Step steps[] = {
+        {"Ctrl+End", {Qt::Key_End, Qt::ControlModifier}, 8},
+        {"Home on the last line", {Qt::Key_Home}, 6},
+        {"Ctrl+Home", {Qt::Key_Home, Qt::ControlModifier}, 0},
+        {"End on the first line", {Qt::Key_End}, 2},
+    };
+    for (const Step& step : steps) {
+        Key(step.key.key, step.key.modifiers);
+        EXPECT_EQ(memo.Caret(), step.caret) << step.what;
+        EXPECT_EQ(text->textCursor().position(), static_cast<int>(step.caret)) << step.what;
+    }
+    Type(QStringLiteral("x"));
+    EXPECT_EQ(memo.Text(), "abx\ncd\nef");
+    Renderer().RunEvent([&] { App().DestroyForm(notes); });
+    Settle();
 }
 
 // The demo's postings as the clerk reads them: nothing cut, covered or out of its place, as designed and
