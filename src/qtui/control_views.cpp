@@ -486,10 +486,10 @@ private:
         const int needed = QFontMetrics(designed).horizontalAdvance(text) + chrome;
         if (needed > width && placed.isValid())
             width = std::max(width, std::min(needed, RoomToTheRight(placed)));
-        if (placed.isValid() && line_->geometry() != QRect(placed.topLeft(), QSize(width, placed.height())))
-            line_->setGeometry(QRect(placed.topLeft(), QSize(width, placed.height())));
-        if (line_->font() != FittingFont(designed, text, width - chrome))
-            line_->setFont(FittingFont(designed, text, width - chrome));
+        const QRect shown(placed.topLeft(), QSize(width, placed.height()));
+        if (placed.isValid() && line_->geometry() != shown) line_->setGeometry(shown);
+        const QFont font = FittingFont(designed, text, width - chrome);
+        if (line_->font() != font) line_->setFont(font);
     }
     static QFont FittingFont(const QFont& designed, const QString& text, int room) {
         if (QFontMetrics(designed).horizontalAdvance(text) <= room) return designed;
