@@ -1,8 +1,10 @@
 // A new purchase of 990 items typed through the posting form's item dataset (Append, fill, Post: the
-// product, stock-product, AF, fiscal-code, value and price checks and the new row's defaults run; the taxes'
-// generation only tells the clerk, through the scripted dialogs), against the raw SQLite reads those checks
-// make for the same items, measured in the same run. The goal (within 3x) is for storing the rows; typing
-// them as well is printed beside it.
+// product, stock-product, AF, fiscal-code, value and price checks and the new row's defaults run), against
+// the raw SQLite reads those checks make for the same items, measured in the same run. The goal (within 3x)
+// is for storing the rows, their checks and lookups, with the after-post trigger that asks the server for
+// each item's taxes left out. A second run keeps the trigger: the taxes are timed apart, and storing is
+// printed beside the goal, slower there because every tax answer is a write that empties the lookups' page
+// cache.
 #include "appserver/schema/schema_files.h"
 #include "appserver/schema/schema_migrator.h"
 #include "appserver/server/embedded_server.h"
@@ -12,7 +14,6 @@
 #include "dfe11000/module/creator.h"
 #include "dfe11000/module/frm_lanc_nf_entrada.h"
 #include "dfe11000/module/module_state.h"
-#include "dfe11000/module/pending.h"
 #include "platform/core/allocator_tuning.h"
 #include "platform/db/sqlite_database.h"
 #include "platform/db/tadoib_query.h"
@@ -128,7 +129,7 @@ std::string Money(int cents) {
 // confirmed, then new purchases whose items are posted. Server calls are counted by method while `counting`.
 class PostingScreen {
 public:
-    PostingScreen() {
+    explicit PostingScreen(bool taxes) {
         server_ = std::make_unique<appserver::EmbeddedServer>(
             std::make_unique<db::SqliteDatabase>(Database().path));
         db::SqliteOptions readOnly;
@@ -138,7 +139,7 @@ public:
         db::TADOIBQuery::SetDefaultDatabase(lookups_.get());
         auto real = server_->Handler();
         handler_ = std::make_shared<const net::FrameHandler>([this, real](std::string_view frame) {
-            if (counting) ++calls[net::DecodeRequest(net::UnwrapFrame(frame)).method];
+            if (counting) ++(inTaxes_ ? taxCalls : calls)[net::DecodeRequest(net::UnwrapFrame(frame)).method];
             return (*real)(frame);
         });
         net::RegisterInProcessServer(handler_);
@@ -157,6 +158,16 @@ public:
         app_.Dispatch([] { dfe11000::ShowPostingForm(); });
         form_ = dfe11000::Cli_dfe11000().frmLancNFEntrada;
         if (!form_) throw std::runtime_error("the posting form did not open: " + dialogs_.Describe());
+        // The taxes' trigger timed apart, or left out: the goal is for the item checks.
+        DataSet& items = form_->data.cdsItemProduto;
+        items.AfterPost = [this, taxes, trigger = items.AfterPost](DataSet& ds) {
+            if (!taxes) return;
+            const auto start = std::chrono::steady_clock::now();
+            inTaxes_ = true;
+            trigger(ds);
+            inTaxes_ = false;
+            taxes_ += std::chrono::steady_clock::now() - start;
+        };
 
         Typing(form_->ui.medCdFilial, kBranch);
         dialogs_.ExpectModal("frmFiltroNFEntrada").Do([this](Form& filter) {
@@ -197,10 +208,11 @@ public:
     }
 
     // Each item as the clerk's event: appended, filled and posted. Returns the seconds spent storing the
-    // rows (their checks, lookups and defaults), apart from typing them.
+    // rows (their checks, lookups and defaults), apart from typing them and from their taxes.
     double PostItems() {
         DataSet& items = form_->data.cdsItemProduto;
         std::chrono::steady_clock::duration storing{};
+        taxes_ = {};
         for (int i = 0; i < kItems; ++i) {
             const ItemValues v = ValuesOf(i);
             app_.Dispatch([&] {
@@ -217,11 +229,12 @@ public:
                 storing += std::chrono::steady_clock::now() - start;
             });
         }
-        return std::chrono::duration<double>(storing).count();
+        return std::chrono::duration<double>(storing - taxes_).count();
     }
 
-    // Every item stored with the product's data and the typed total; the clerk told only that the taxes
-    // are not generated yet, once per item.
+    double TaxSeconds() const { return std::chrono::duration<double>(taxes_).count(); }
+
+    // Every item stored with the product's data and the typed total; the clerk told nothing.
     void CheckPosted() const {
         DataSet& items = form_->data.cdsItemProduto;
         if (items.RecordCount() != kItems)
@@ -237,18 +250,14 @@ public:
         if (items.FieldByName("CDPRODUTO").AsString() != ValuesOf(kItems - 1).product.code ||
             items.FieldByName("NRSEQITPROD").AsString() != "0990")
             throw std::runtime_error("the last item is not the one typed");
-        const auto shown = dialogs_.Messages();
-        for (const DialogRecord& record : shown)
-            if (record.code != dfe11000::kNotAvailableCode)
-                throw std::runtime_error("unexpected message:\n" + dialogs_.Describe());
-        if (shown.size() != static_cast<size_t>(kItems))
-            throw std::runtime_error("tax placeholder shown " + std::to_string(shown.size()) + " times");
+        if (!dialogs_.Messages().empty() || !dialogs_.Errors().empty())
+            throw std::runtime_error("unexpected message:\n" + dialogs_.Describe());
     }
 
     TfrmLancNFEntrada& Posting() const { return *form_; }
 
     bool counting = false;
-    std::map<std::string, int> calls;
+    std::map<std::string, int> calls, taxCalls; // the item checks', the taxes' trigger's
 
 private:
     void Typing(Control* control, const std::string& text) {
@@ -283,6 +292,8 @@ private:
     Application app_;
     ScriptedDialogs dialogs_;
     TfrmLancNFEntrada* form_ = nullptr;
+    bool inTaxes_ = false;
+    std::chrono::steady_clock::duration taxes_{};
 };
 
 // ---- raw SQLite: the rows the item checks read, every column read
@@ -349,53 +360,63 @@ ItemReads& Reads() {
     return reads;
 }
 
-void Record(benchmark::State& state, const char* name, double seconds, const char* baseline) {
-    const double perIteration = seconds / static_cast<double>(state.iterations());
-    Measured()[name] = perIteration;
-    if (baseline) {
-        const auto base = Measured().find(baseline);
-        if (base != Measured().end() && base->second > 0)
-            state.counters["ratio"] = perIteration / base->second;
-    }
-}
-
-// The posting is measured first: its first run shows what the checks read, which the baseline repeats.
-void BM_PostItems(benchmark::State& state) {
-    PostingScreen screen;
+// Posts the purchase once with the calls counted, then as many times as measured; returns the calls.
+std::map<std::string, int> MeasurePosting(benchmark::State& state, bool taxes, const char* name) {
+    PostingScreen screen(taxes);
     screen.NewPurchase();
     screen.counting = true;
     screen.PostItems();
     screen.counting = false;
     screen.CheckPosted();
-
-    // Every call per item must be one the baseline reads.
-    if (screen.calls["GetCustoCmpProd"] != kItems)
-        throw std::runtime_error("GetCustoCmpProd called " + std::to_string(screen.calls["GetCustoCmpProd"]) +
-                                 " times");
-    for (const auto& [method, count] : screen.calls) {
-        if (method != "GetCustoCmpProd" && method != "Utiliza_ControleFiscal")
-            throw std::runtime_error("a call the baseline does not read: " + method + " (" +
-                                     std::to_string(count) + ")");
+    int taxCalls = 0;
+    for (const auto& [method, count] : screen.taxCalls)
+        taxCalls += count;
+    if (taxes ? taxCalls < kItems : taxCalls != 0)
+        throw std::runtime_error("the taxes were asked " + std::to_string(taxCalls) + " times");
+    if (Reads().product.empty()) {
+        const dfe11000::ModuleLookups& lookups = screen.Posting().lookups;
+        Reads() = {lookups.qryValidProd.SQL(), lookups.qryVerifProdEst.SQL(), lookups.qryParamCMPProd.SQL(),
+                   screen.calls["Utiliza_ControleFiscal"]};
     }
-    const dfe11000::ModuleLookups& lookups = screen.Posting().lookups;
-    Reads() = {lookups.qryValidProd.SQL(), lookups.qryVerifProdEst.SQL(), lookups.qryParamCMPProd.SQL(),
-               screen.calls["Utiliza_ControleFiscal"]};
 
-    double seconds = 0, storing = 0;
+    double seconds = 0, storing = 0, taxSeconds = 0;
     for (auto _ : state) {
         screen.NewPurchase();
         const auto start = std::chrono::steady_clock::now();
         storing += screen.PostItems();
+        taxSeconds += screen.TaxSeconds();
         const double elapsed =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(elapsed);
         seconds += elapsed;
     }
     screen.CheckPosted();
-    Record(state, "items", seconds, nullptr);
-    Measured()["stored"] = storing / static_cast<double>(state.iterations());
+    const double iterations = static_cast<double>(state.iterations());
+    Measured()[std::string(name) + " typed"] = seconds / iterations;
+    Measured()[name] = storing / iterations;
+    if (taxes) Measured()["taxes"] = taxSeconds / iterations;
+    return screen.calls;
+}
+
+// The posting is measured first: its first run shows what the checks read, which the baseline repeats.
+void BM_PostItems(benchmark::State& state) {
+    std::map<std::string, int> calls = MeasurePosting(state, false, "stored");
+    // Every call per item must be one the baseline reads.
+    if (calls["GetCustoCmpProd"] != kItems)
+        throw std::runtime_error("GetCustoCmpProd called " + std::to_string(calls["GetCustoCmpProd"]) +
+                                 " times");
+    for (const auto& [method, count] : calls) {
+        if (method != "GetCustoCmpProd" && method != "Utiliza_ControleFiscal")
+            throw std::runtime_error("a call the baseline does not read: " + method + " (" +
+                                     std::to_string(count) + ")");
+    }
 }
 BENCHMARK(BM_PostItems)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2);
+
+void BM_PostItemsWithTaxes(benchmark::State& state) {
+    MeasurePosting(state, true, "stored with taxes");
+}
+BENCHMARK(BM_PostItemsWithTaxes)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2);
 
 void ReadItems(RawDatabase& raw) {
     const ItemReads& reads = Reads();
@@ -427,7 +448,7 @@ void BM_RawItemReads(benchmark::State& state) {
         state.SetIterationTime(elapsed);
         seconds += elapsed;
     }
-    Record(state, "reads", seconds, nullptr);
+    Measured()["reads"] = seconds / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_RawItemReads)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2);
 
@@ -438,7 +459,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     PrintRatio("990 items stored through the item rules / raw SELECTs", "stored", "reads", 3);
-    PrintRatio("990 items typed and stored / raw SELECTs", "items", "reads", 0);
+    PrintRatio("990 items typed and stored / raw SELECTs", "stored typed", "reads", 0);
+    PrintRatio("the same stored, each item's taxes asked after it / raw SELECTs", "stored with taxes",
+               "reads", 0);
+    PrintRatio("the taxes those items asked the server for / raw SELECTs", "taxes", "reads", 0);
     benchmark::Shutdown();
     return 0;
 }

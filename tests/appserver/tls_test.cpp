@@ -75,6 +75,7 @@ protected:
         RegisterAllMethods(registry_);
         ServeOptions options;
         options.port = 0;
+        options.maxClients = MaxClients();
         options.tlsCertificate = server_.Cert();
         options.tlsKey = server_.Key();
         tcp_ = std::make_unique<TcpServer>(
@@ -86,6 +87,21 @@ protected:
         tcp_->Stop();
         serving_.join();
     }
+    virtual int MaxClients() const { return ServeOptions().maxClients; }
+
+    // A client logged in and connected: it holds one of the server's slots while it lives.
+    std::unique_ptr<net::TNetConnection> Connected() {
+        const net::SessionToken session =
+            net::Login("127.0.0.1", tcp_->Port(), "ADMIN", testing::kAdminPassword, server_.Cert());
+        auto c = std::make_unique<net::TNetConnection>(net::kDocFiscEntrada);
+        c->SetHost("127.0.0.1");
+        c->SetPort(tcp_->Port());
+        c->SetTrustFile(server_.Cert());
+        c->SetSession(session);
+        c->SetThrowException(true);
+        c->Connect();
+        return c;
+    }
 
     testing::TempDatabase temp_;
     SelfSigned server_{"servidor"};
@@ -96,17 +112,44 @@ protected:
 };
 
 TEST_F(Tls, AClientThatTrustsTheCertificateLogsInAndCalls) {
-    const net::SessionToken session =
-        net::Login("127.0.0.1", tcp_->Port(), "ADMIN", testing::kAdminPassword, server_.Cert());
-    net::TNetConnection c(net::kDocFiscEntrada);
-    c.SetHost("127.0.0.1");
-    c.SetPort(tcp_->Port());
-    c.SetTrustFile(server_.Cert());
-    c.SetSession(session);
-    c.SetThrowException(true);
-    c.Connect();
-    EXPECT_TRUE(c.Call("GetParamDFE", net::CallArgs().Str("0001")).IsPacket());
-    EXPECT_TRUE(c.Call("GetParamDFE", net::CallArgs().Str("0002")).IsPacket()); // the connection goes on
+    const auto c = Connected();
+    EXPECT_TRUE(c->Call("GetParamDFE", net::CallArgs().Str("0001")).IsPacket());
+    EXPECT_TRUE(c->Call("GetParamDFE", net::CallArgs().Str("0002")).IsPacket()); // the connection goes on
+}
+
+// Past its limit a TLS server still says it is busy, after the handshake: the client's retry policy then
+// waits and tries again instead of taking the server for a broken one.
+class TlsFull : public Tls {
+protected:
+    int MaxClients() const override { return 1; }
+};
+
+TEST_F(TlsFull, AClientPastTheLimitIsToldTheServerIsBusy) {
+    std::unique_ptr<net::TNetConnection> holder;
+    // The login's own connection may still hold the slot for a moment after it closes.
+    for (int tries = 0; !holder && tries < 100; ++tries) {
+        try {
+            holder = Connected();
+            holder->Call("GetParamDFE", net::CallArgs().Str("0001"));
+        } catch (const net::ServerBusy&) {
+            holder.reset();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    ASSERT_TRUE(holder) << "the one slot was never free";
+    EXPECT_THROW(net::Login("127.0.0.1", tcp_->Port(), "ADMIN", testing::kAdminPassword, server_.Cert()),
+                 net::ServerBusy);
+    holder.reset();
+    // The slot given back, the next client gets in.
+    for (int tries = 0; tries < 100; ++tries) {
+        try {
+            Connected()->Call("GetParamDFE", net::CallArgs().Str("0001"));
+            return;
+        } catch (const net::ServerBusy&) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    FAIL() << "the slot was not given back";
 }
 
 TEST_F(Tls, AClientThatDoesNotTrustTheCertificateIsRefused) {

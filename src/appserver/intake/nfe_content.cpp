@@ -80,15 +80,21 @@ std::pair<xmlNodePtr, std::string_view> Find(xmlNodePtr node, std::string_view a
     }
 }
 
-std::string Content(xmlNodePtr node) {
+// The element's text; `scratch` holds it when it is not one text node.
+std::string_view ContentView(xmlNodePtr node, std::string& scratch) {
     // Nearly every field is one text node: read it in place.
     if (xmlNodePtr only = node->children; only && !only->next && only->type == XML_TEXT_NODE && only->content)
         return reinterpret_cast<const char*>(only->content);
     if (!node->children) return {};
     xmlChar* value = xmlNodeGetContent(node);
-    std::string text = value ? reinterpret_cast<const char*>(value) : "";
+    scratch = value ? reinterpret_cast<const char*>(value) : "";
     xmlFree(value);
-    return text;
+    return scratch;
+}
+
+std::string Content(xmlNodePtr node) {
+    std::string scratch;
+    return std::string(ContentView(node, scratch));
 }
 
 std::string Attribute(xmlNodePtr node, const char* name) {
@@ -144,7 +150,8 @@ std::optional<double> ParseDecimal(std::string_view text) {
 }
 
 Variant ReadValue(xmlNodePtr node, std::string_view path, Kind kind, size_t width) {
-    const std::string text = Content(node);
+    std::string scratch;
+    const std::string_view text = ContentView(node, scratch);
     switch (kind) {
     case Kind::Text:
         if (width && text::Length(text) > width)
@@ -154,11 +161,12 @@ Variant ReadValue(xmlNodePtr node, std::string_view path, Kind kind, size_t widt
         return Variant(text);
     case Kind::Number:
         if (auto value = ParseDecimal(text); value && std::isfinite(*value)) return Variant(*value);
-        throw IntakeRefusal("valor numérico inválido em " + Where(node, path) + ": \"" + text + "\"");
+        throw IntakeRefusal("valor numérico inválido em " + Where(node, path) + ": \"" + std::string(text) +
+                            "\"");
     case Kind::Date:
     case Kind::Stamp:
         if (auto value = ParseXmlDate(text, kind == Kind::Stamp)) return Variant(*value);
-        throw IntakeRefusal("data inválida em " + Where(node, path) + ": \"" + text + "\"");
+        throw IntakeRefusal("data inválida em " + Where(node, path) + ": \"" + std::string(text) + "\"");
     }
     return Variant::Null();
 }

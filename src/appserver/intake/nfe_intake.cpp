@@ -15,21 +15,36 @@ constexpr const char* kDetailTables[] = {"NFERECEBLOTE", "NFERECEBIMPOSTO", "NFE
 
 // Only the columns that have a value are named: a tax group fills few of its columns, and every bound
 // parameter is found by name.
+// A null column stays out of the statement, so that its default applies. The row is bound as it stands
+// when it has none, not copied again.
 void Insert(db::Database& db, const char* table, const ColumnValues& row) {
     std::string columns, values;
-    db::SqlParams params;
-    params.reserve(row.size());
+    bool nulls = false;
     for (const auto& [name, value] : row) {
-        if (value.IsNull()) continue;
+        if (value.IsNull()) {
+            nulls = true;
+            continue;
+        }
         if (!columns.empty()) {
             columns += ", ";
             values += ", ";
         }
         columns += name;
-        values += ":" + name;
-        params.emplace_back(name, value);
+        values += ':';
+        values += name;
     }
-    db.Execute("INSERT INTO " + std::string(table) + " (" + columns + ") VALUES (" + values + ")", params);
+    const std::string sql =
+        "INSERT INTO " + std::string(table) + " (" + columns + ") VALUES (" + values + ")";
+    if (!nulls) {
+        db.Execute(sql, row);
+        return;
+    }
+    db::SqlParams params;
+    params.reserve(row.size());
+    for (const auto& [name, value] : row) {
+        if (!value.IsNull()) params.emplace_back(name, value);
+    }
+    db.Execute(sql, params);
 }
 
 void InsertAll(db::Database& db, const char* table, const std::vector<ColumnValues>& rows) {

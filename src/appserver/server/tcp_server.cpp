@@ -147,10 +147,21 @@ void TcpServer::Run() {
         }
         JoinFinished(false);
         std::lock_guard lock(clientsMutex_);
-        if (static_cast<int>(clients_.size()) >= options_.maxClients) {
-            // The frame fits in the socket's buffer: sending it cannot block the loop. Over TLS the
-            // connection is only closed (there is no conversation yet to say it in).
-            if (tls_) continue;
+        int serving = 0, telling = 0;
+        for (const Client& c : clients_)
+            ++(c.busyOnly ? telling : serving);
+        if (serving >= options_.maxClients) {
+            if (tls_) {
+                // Past the busy slots too the connection is only closed: no handshake is owed to a flood.
+                if (telling >= kBusySlots) continue;
+                Client& slot = clients_.emplace_back();
+                slot.fd = client.Fd();
+                slot.busyOnly = true;
+                slot.thread = std::thread(
+                    [this, &slot, s = std::move(client)]() mutable { TellBusy(std::move(s), slot); });
+                continue;
+            }
+            // The frame fits in the socket's buffer: sending it cannot block the loop.
             const int flags = fcntl(client.Fd(), F_GETFL, 0);
             fcntl(client.Fd(), F_SETFL, flags | O_NONBLOCK);
             const std::string busy = BusyFrame("Servidor ocupado: todas as conexões estão em uso");
@@ -164,6 +175,27 @@ void TcpServer::Run() {
     }
     listener_.Close();
     Drain();
+}
+
+void TcpServer::TellBusy(net::Socket socket, Client& self) {
+    const int flags = fcntl(socket.Fd(), F_GETFL, 0);
+    fcntl(socket.Fd(), F_SETFL, flags | O_NONBLOCK);
+    try {
+        net::TlsConnection tls(*tls_, socket.Fd());
+        const ClientStream stream(socket.Fd(), stopPipe_[0], &tls);
+        const SteadyTime until = After(std::chrono::seconds(1));
+        stream.Handshake(until);
+        stream.WriteAll(BusyFrame("Servidor ocupado: todas as conexões estão em uso"), until);
+        tls.Close();
+    } catch (const std::exception& e) {
+        Log(std::string("cliente não avisado de que o servidor está ocupado: ") + e.what());
+    }
+    {
+        std::lock_guard lock(clientsMutex_);
+        socket.Close();
+        self.fd = -1;
+    }
+    self.done = true;
 }
 
 void TcpServer::Serve(net::Socket socket, Client& self) {

@@ -71,8 +71,12 @@ private:
         std::thread thread;
         int fd = -1; // -1 once the connection is closed; guarded by clientsMutex_
         std::atomic<bool> done{false};
+        bool busyOnly = false; // over TLS, past the limit: only told the server is busy
     };
     void Serve(net::Socket socket, Client& self);
+    // Over TLS "busy" needs a handshake first: a few slots past the limit give it, each within a second.
+    void TellBusy(net::Socket socket, Client& self);
+    static constexpr int kBusySlots = 4;
     bool WaitReadable(int fd) const; // false when stopping
     void JoinFinished(bool all);
     // After Stop(): waits up to the drain time for the clients to finish, then cuts the others' connections.

@@ -87,10 +87,16 @@ void TaxRules::Wire() {
 
 // ---- Item tax rows
 
-// The row being judged is read aside: it is not in the view yet, so it is read by its field.
+// The row being judged is read aside: it is not in the view yet, so it is read by its field. Every tax row
+// of the posting is judged whenever the item changes, so the sequences are compared where they lie.
 bool TaxRules::cdsTrabItProImposFilterRecord() {
-    return data_.cdsTrabItProImpos.FieldByName("NRSEQIMPOIT").AsString() ==
-           FieldText(data_.cdsItemProduto, "NRSEQITPROD");
+    const Variant& tax = data_.cdsTrabItProImpos.FieldByName("NRSEQIMPOIT").Value();
+    DataSet& items = data_.cdsItemProduto;
+    if (!items.Active() || (items.IsEmpty() && !InEdit(items))) return tax.AsString().empty();
+    const Variant& item = items.FieldByName("NRSEQITPROD").Value();
+    if (tax.Type() == VariantType::String && item.Type() == VariantType::String)
+        return tax.StringRef() == item.StringRef();
+    return tax.AsString() == item.AsString();
 }
 
 void TaxRules::cdsTrabItProImposNewRecord() {

@@ -1,9 +1,15 @@
 #include "platform/db/database.h"
 
+#include "platform/core/text.h"
 #include "platform/db/sql_date.h"
 
 namespace dfe::db {
 namespace {
+
+bool NamesParam(std::string_view key, std::string_view name) {
+    if (!key.empty() && key.front() == ':') key.remove_prefix(1);
+    return text::SameText(key, name);
+}
 
 // A row of a query's packet seen as a result row.
 class PacketResultRow : public ResultRow {
@@ -37,6 +43,14 @@ private:
 };
 
 } // namespace
+
+const Variant* FindParam(const SqlParams& params, std::string_view name, size_t hint) {
+    if (hint < params.size() && NamesParam(params[hint].first, name)) return &params[hint].second;
+    for (const auto& [key, value] : params) {
+        if (NamesParam(key, name)) return &value;
+    }
+    return nullptr;
+}
 
 void Database::ForEachRow(std::string_view sql, const SqlParams& params, const RowCallback& onRow) {
     const Packet packet = Query(sql, params);

@@ -4,6 +4,7 @@
 #include "platform/data/packet.h"
 #include "platform/db/result_row.h"
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -24,6 +25,10 @@ public:
 // Values of the ":NAME" parameters of a statement, by name without case. A parameter of the text that has no
 // value here is bound as null; values for names the text does not use are ignored.
 using SqlParams = std::vector<std::pair<std::string, Variant>>;
+
+// The value given for the text's parameter `name` (a key may carry the text's ':'), or null when none is.
+// `hint`: where it is when the values come in the text's order, as they mostly do.
+const Variant* FindParam(const SqlParams& params, std::string_view name, size_t hint = SIZE_MAX);
 
 enum class TransactionMode { Read, Write };
 

@@ -31,19 +31,11 @@ struct BoundParams {
     std::vector<Oid> types;
 };
 
-const Variant* FindParam(const SqlParams& params, std::string_view name) {
-    for (const auto& [key, value] : params) {
-        std::string_view k = key;
-        if (!k.empty() && k.front() == ':') k.remove_prefix(1);
-        if (text::SameText(k, name)) return &value;
-    }
-    return nullptr;
-}
-
 BoundParams Bind(const ParsedSql& parsed, const SqlParams& params) {
     BoundParams b;
-    for (const std::string& name : parsed.Names()) {
-        const Variant* v = FindParam(params, name);
+    for (size_t i = 0; i < parsed.Names().size(); ++i) {
+        const std::string& name = parsed.Names()[i];
+        const Variant* v = FindParam(params, name, i);
         std::optional<std::string> text;
         Oid type = 0;
         if (v && !v->IsNull()) {

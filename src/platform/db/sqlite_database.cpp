@@ -112,15 +112,6 @@ private:
     const ParsedSql* parsed_ = nullptr;
 };
 
-const Variant* FindParam(const SqlParams& params, std::string_view name) {
-    for (const auto& [key, value] : params) {
-        std::string_view k = key;
-        if (!k.empty() && k.front() == ':') k.remove_prefix(1);
-        if (text::SameText(k, name)) return &value;
-    }
-    return nullptr;
-}
-
 void BindValue(sqlite3_stmt* stmt, int index, const std::string& name, const Variant* value) {
     int rc = SQLITE_OK;
     if (!value || value->IsNull()) {
@@ -137,7 +128,7 @@ void BindValue(sqlite3_stmt* stmt, int index, const std::string& name, const Var
             rc = sqlite3_bind_double(stmt, index, value->AsFloat());
             break;
         case VariantType::String: {
-            const std::string& s = value->AsString();
+            const std::string& s = value->StringRef();
             rc = sqlite3_bind_text(stmt, index, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
             break;
         }
@@ -166,7 +157,7 @@ void BindValue(sqlite3_stmt* stmt, int index, const std::string& name, const Var
 void BindAll(sqlite3_stmt* stmt, const ParsedSql& parsed, const SqlParams& params) {
     for (size_t i = 0; i < parsed.Names().size(); ++i) {
         const std::string& name = parsed.Names()[i];
-        BindValue(stmt, static_cast<int>(i + 1), name, FindParam(params, name));
+        BindValue(stmt, static_cast<int>(i + 1), name, FindParam(params, name, i));
     }
 }
 
