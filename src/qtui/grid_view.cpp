@@ -224,10 +224,6 @@ public:
     }
     void Refresh() override { ShowCurrent(); }
 
-protected:
-    void Resized() override { ApplyColumnWidths(); }
-
-public:
     // Titles wider than their column and the texts of the rows on screen that leave their cell, as each
     // cell is painted.
     void CutTexts(std::vector<std::string>& faults) const {
@@ -279,6 +275,7 @@ public:
     }
 
 protected:
+    void Resized() override { ApplyColumnWidths(); }
     void ApplyColor() override {
         ControlView::ApplyColor();
         QPalette palette = table_->palette();
