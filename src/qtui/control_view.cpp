@@ -179,6 +179,48 @@ bool StretchesTall(const Control& control) {
     return true;
 }
 
+// A control at the right end of its parent, apart from the rest of its row (the navigator and the screen code
+// at the end of the button bar, the buttons at the right of a dialog's bar), keeps its distance from the
+// right edge. The controls in a row with no more than a small gap between them go together.
+bool AnchoredRight(const Control& control) {
+    constexpr int kTogether = 8;   // pixels between controls of one group
+    constexpr int kApart = 24;     // pixels between a group and the rest of its row
+    constexpr int kAtTheEdge = 16; // pixels from the parent's right edge
+    const Container* parent = control.Parent();
+    if (!parent || StretchesWide(control)) return false;
+    const int parentWidth = DesignedWidth(*parent);
+    // The nearest visible sibling in the band of `from`, to its right (or left).
+    const auto neighbour = [&](const Control& from, bool right) -> const Control* {
+        const Control* nearest = nullptr;
+        for (const Control* other : parent->Children()) {
+            if (other == &from || !other->Visible()) continue;
+            if (!Overlap(from.Top(), from.Top() + from.Height(), other->Top(),
+                         other->Top() + other->Height()))
+                continue;
+            if (right && other->Left() >= from.Left() + from.Width() - 1 &&
+                (!nearest || other->Left() < nearest->Left()))
+                nearest = other;
+            if (!right && other->Left() + other->Width() <= from.Left() + 1 &&
+                (!nearest || other->Left() > nearest->Left()))
+                nearest = other;
+        }
+        return nearest;
+    };
+    const Control* last = &control;
+    for (const Control* next = neighbour(*last, true); next; next = neighbour(*last, true)) {
+        if (next->Left() - (last->Left() + last->Width()) > kTogether || StretchesWide(*next)) return false;
+        last = next;
+    }
+    if (parentWidth - (last->Left() + last->Width()) > kAtTheEdge) return false;
+    const Control* first = &control;
+    for (const Control* prior = neighbour(*first, false); prior; prior = neighbour(*first, false)) {
+        if (first->Left() - (prior->Left() + prior->Width()) > kApart) break;
+        if (first->Left() - (prior->Left() + prior->Width()) > kTogether) return false;
+        first = prior;
+    }
+    return first->Left() > parentWidth / 2;
+}
+
 } // namespace
 
 QSize ControlView::Extra() const {
@@ -198,8 +240,11 @@ void ControlView::ApplyGeometry() {
     const QSize extra = parent_ ? parent_->Extra() : QSize();
     if (extra.width() > 0 && StretchesWide(control_)) width += extra.width();
     if (extra.height() > 0 && StretchesTall(control_)) height += extra.height();
+    int left = control_.Left();
+    if (extra.width() > 0 && AnchoredRight(control_)) left += extra.width();
     const QRect before = widget->geometry();
-    widget->setGeometry(control_.Left(), control_.Top(), width, height);
+    placed_ = QRect(left, control_.Top(), width, height);
+    widget->setGeometry(placed_);
     if (widget->geometry().size() != before.size()) Resized();
 }
 

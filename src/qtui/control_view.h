@@ -3,6 +3,7 @@
 #include "platform/ui/control.h"
 
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <QWidget>
 
@@ -62,6 +63,9 @@ protected:
     // Which palette role the control's colour paints.
     virtual void ApplyColor();
     void ApplyGeometry();
+    // Where ApplyGeometry put the widget (its designed bounds, stretched in a larger window); a view may
+    // show its widget wider than that for a value that needs the room.
+    const QRect& Placed() const { return placed_; }
     // The widget took a new size: containers lay their children out again.
     virtual void Resized() {}
     void ApplyChildrenGeometry();
@@ -76,6 +80,7 @@ protected:
     ControlView* parent_ = nullptr;
 
 private:
+    QRect placed_;
     std::vector<std::unique_ptr<ControlView>> children_;
     int subscription_ = 0;
     std::shared_ptr<ControlView*> self_;

@@ -29,6 +29,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -142,22 +143,37 @@ public:
         if (property.empty() || property == prop::kVertScrollPosition)
             area_->verticalScrollBar()->setValue(box_.VertScrollPosition());
     }
-    // A scroll box has no bottom: only the extra width reaches its controls.
-    QSize Extra() const override { return QSize(std::max(0, area_->width() - box_.Width()), 0); }
+    // A scroll box has no bottom: only the extra width reaches its controls, what is left of it beside
+    // the vertical bar once they all show.
+    QSize Extra() const override { return QSize(std::max(0, RoomWide() - ContentsSize().width()), 0); }
 
 protected:
     void Resized() override { FitContents(); }
 
 private:
-    // The inner area reaches the farthest child, so that the scroll bars cover them all.
-    void FitContents() {
+    // How far the controls reach, as designed.
+    QSize ContentsSize() const {
         int right = 0, bottom = 0;
         for (Control* child : box_.Children()) {
             right = std::max(right, child->Left() + child->Width());
             bottom = std::max(bottom, child->Top() + child->Height());
         }
-        const int extra = Extra().width();
-        inner_->resize(std::max(right + extra, area_->width() - 4), std::max(bottom, area_->height() - 4));
+        return {right, bottom};
+    }
+    // The width the controls can have without scrolling sideways: beside the vertical bar when they are
+    // taller than the box.
+    int RoomWide() const {
+        const QSize room = area_->maximumViewportSize();
+        const bool tall = ContentsSize().height() > room.height();
+        return room.width() -
+               (tall ? area_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area_) : 0);
+    }
+    // The inner area reaches the farthest child, so that the scroll bars cover them all.
+    void FitContents() {
+        const QSize contents = ContentsSize();
+
+        inner_->resize(std::max(contents.width() + Extra().width(), RoomWide()),
+                       std::max(contents.height(), area_->maximumViewportSize().height()));
     }
 
     ScrollBox& box_;
@@ -406,6 +422,7 @@ public:
     void Refresh() override { ShowText(); }
 
 protected:
+    void Resized() override { FitValue(line_->text()); }
     // A read-only edit looks it: the button face under its text, whatever colour it was given.
     void ApplyColor() override {
         ControlView::ApplyColor();
@@ -457,18 +474,50 @@ private:
         }
     }
 
-    // A value longer than its edit is drawn a little smaller rather than cut, down to a size still read
-    // with ease; past that the edit scrolls as any does.
+    // A value longer than its edit is given the room it needs: the edit widens into the free space to its
+    // right (never over a neighbour), then the value takes a narrower cut of the font at the designed size,
+    // then a smaller size down to one still read with ease; past that the edit scrolls as any does. Each
+    // fit starts again from the designed font and bounds, so a value grows back when the window gives room.
     void FitValue(const QString& text) {
-        QFont font = line_->parentWidget() ? line_->parentWidget()->font() : line_->font();
-        const int room = line_->contentsRect().width() - 6;
-        for (qreal size = font.pointSizeF(); size > kSmallestValuePoints;) {
-            if (QFontMetrics(font).horizontalAdvance(text) <= room) break;
-            size -= 0.5;
-            font.setPointSizeF(size);
-        }
+        const QFont designed = line_->parentWidget() ? line_->parentWidget()->font() : line_->font();
+        const QRect placed = Placed();
+        const int chrome = line_->width() - line_->contentsRect().width() + kValueMargins;
+        int width = placed.width();
+        const int needed = QFontMetrics(designed).horizontalAdvance(text) + chrome;
+        if (needed > width && placed.isValid())
+            width = std::max(width, std::min(needed, RoomToTheRight(placed)));
+        const QRect shown(placed.topLeft(), QSize(width, placed.height()));
+        if (placed.isValid() && line_->geometry() != shown) line_->setGeometry(shown);
+        const QFont font = FittingFont(designed, text, width - chrome);
         if (line_->font() != font) line_->setFont(font);
     }
+    static QFont FittingFont(const QFont& designed, const QString& text, int room) {
+        if (QFontMetrics(designed).horizontalAdvance(text) <= room) return designed;
+        QFont font = designed;
+        for (qreal size = designed.pointSizeF(); size >= kSmallestValuePoints; size -= 0.5) {
+            font.setPointSizeF(size);
+            for (int stretch :
+                 {QFont::Unstretched, QFont::SemiCondensed, QFont::Condensed, QFont::ExtraCondensed}) {
+                font.setStretch(stretch);
+                if (QFontMetrics(font).horizontalAdvance(text) <= room) return font;
+            }
+        }
+        return font;
+    }
+    // Up to the nearest shown sibling beside it, or its parent's edge, as shown now.
+    int RoomToTheRight(const QRect& placed) const {
+        QWidget* parent = line_->parentWidget();
+        if (!parent) return placed.width();
+        int limit = parent->contentsRect().right() + 1 - kGap;
+        for (QWidget* other : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (other == line_ || other->isHidden() || other->x() < placed.right()) continue;
+            if (other->y() < placed.bottom() + 1 && placed.top() < other->y() + other->height())
+                limit = std::min(limit, other->x() - kGap);
+        }
+        return std::max(placed.width(), limit - placed.left());
+    }
+    static constexpr int kValueMargins = 6;
+    static constexpr int kGap = 2;
     static constexpr qreal kSmallestValuePoints = 7.0;
 
     Edit& edit_;

@@ -13,6 +13,8 @@ public:
     QWidget* ClientArea() const override { return Widget(); }
     void Sync(std::string_view property) override;
     QSize Extra() const override;
+    // The designed size changed: the controls are placed again against it.
+    void Relayout() { ApplyChildrenGeometry(); }
 
 protected:
     bool PlacedByParent() const override { return true; }

@@ -6,6 +6,7 @@
 #include "qtui/qt_renderer.h"
 
 #include "platform/ui/application.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/property_names.h"
 
@@ -18,6 +19,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -191,8 +193,14 @@ void FormView::ApplyGeometry() {
         if (!shown_) window->move(form_.Left(), form_.Top());
         return;
     }
+    if (designed_ != QSize(width, height)) {
+        designed_ = QSize(width, height);
+        if (auto* root = dynamic_cast<FormClientView*>(root_.get())) root->Relayout();
+    }
+    // The room the scroll boxes' vertical bars take: a larger window than designed, which the stretching
+    // gives to the boxes, so that they never scroll sideways as designed.
+    width += ScrollBarAllowance(form_);
     client->setMinimumSize(width, height);
-    designed_ = QSize(width, height);
     QMenuBar* bar = window->menuBar();
     const int menuHeight = bar->isVisible() ? bar->sizeHint().height() : 0;
     if (QMdiSubWindow* sub = subWindow_.data()) {
@@ -202,6 +210,30 @@ void FormView::ApplyGeometry() {
         window->resize(width, height + menuHeight);
         if (!shown_) window->move(form_.Left(), form_.Top());
     }
+}
+
+int FormView::ScrollBarAllowance(const Container& container) const {
+    int allowance = 0;
+    for (const Control* child : container.Children()) {
+        if (!child->Visible()) continue;
+        const auto* inner = dynamic_cast<const Container*>(child);
+        if (!inner) continue;
+        if (dynamic_cast<const ScrollBox*>(child)) {
+            int right = 0, bottom = 0;
+            for (const Control* c : inner->Children()) {
+                right = std::max(right, c->Left() + c->Width());
+                bottom = std::max(bottom, c->Top() + c->Height());
+            }
+            const QStyle* style = QApplication::style();
+            const int frame = 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth);
+            if (bottom > child->Height() - frame)
+                allowance =
+                    std::max(allowance,
+                             right + frame + style->pixelMetric(QStyle::PM_ScrollBarExtent) - child->Width());
+        }
+        allowance = std::max(allowance, ScrollBarAllowance(*inner));
+    }
+    return allowance;
 }
 
 void FormView::ApplyWindowState() {

@@ -100,6 +100,8 @@ private:
     FormWindow* BuildWindow();
     void ApplyGeometry();
     void ApplyWindowState();
+    // How much wider than its controls the window must be for the vertical bars of its scroll boxes.
+    int ScrollBarAllowance(const Container& container) const;
     // Dialogs open in the middle of the window they were opened from, on the screen.
     void CentreOnOwner(QWidget& frame);
     // Popup menus show where the model pops them up, from a right click or from the rules' code.

@@ -6,10 +6,12 @@
 
 #include "platform/ui/property_names.h"
 
+#include "platform/core/decimal.h"
 #include "platform/data/dataset.h"
 #include "platform/data/field.h"
 
 #include <QAbstractTableModel>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -26,6 +28,60 @@ QRect EllipsisRect(const QRect& cell) {
 }
 
 namespace {
+
+// The widest value a display format is expected to show: amounts into the millions, a full date.
+constexpr double kLargestAmount = 9999999.99;
+// A column never grows past this many characters for a text field (long remarks scroll in their cell).
+constexpr int kWidestText = 100;
+
+// How wide the widest value of a field is in its display format; 0 when the field says nothing about it.
+// A text counts as many average characters as it holds.
+int WidestValueWidth(const Field& field, const QFontMetrics& metrics) {
+    const std::string& format = field.DisplayFormat();
+    const auto width = [&](const std::string& text) {
+        return metrics.horizontalAdvance(QString::fromStdString(text));
+    };
+    switch (field.DataType()) {
+    case FieldType::Float:
+        return width(format.empty() ? decimal::ToDisplay(kLargestAmount)
+                                    : decimal::Format(format, kLargestAmount));
+    case FieldType::Integer:
+        return width(format.empty() ? std::string(7, '9') : decimal::Format(format, kLargestAmount));
+    case FieldType::DateTime:
+        return width(DateTime::FromDate(2026, 12, 28).Format(format.empty() ? "dd/mm/yyyy" : format));
+    case FieldType::String:
+        return std::min(field.Size(), kWidestText) * metrics.averageCharWidth();
+    default:
+        return 0;
+    }
+}
+
+// Paints nothing: remembers where each text of a cell would be drawn and how wide it is in the grid's font.
+class MeasuringCanvas : public Canvas {
+public:
+    struct Text {
+        int x;
+        int width;
+        std::string text;
+    };
+    explicit MeasuringCanvas(const QFont& font) : font_(font) {}
+    void FillRect(const Rect&) override {}
+    void TextOut(int x, int, const std::string& text) override {
+        texts.push_back({x, TextWidth(text), text});
+    }
+    int TextWidth(const std::string& text) const override {
+        QFont font = font_;
+        font.setBold(fontBold);
+        return QFontMetrics(font).horizontalAdvance(QString::fromStdString(text));
+    }
+    void DrawImage(int, int, const std::string&, Color) override {}
+    void DrawFocusRect(const Rect&) override {}
+
+    std::vector<Text> texts;
+
+private:
+    QFont font_;
+};
 
 // Rows are the dataset's view, columns the grid's visible columns; values are read only when Qt asks for
 // the cells it shows.
@@ -156,13 +212,48 @@ public:
             model_->Reset();
             ApplyColumns();
         }
-        if (property == prop::kData) model_->Refresh(rows_);
+        if (property == prop::kData) {
+            model_->Refresh(rows_);
+            // A load may bring the fields anew, with their formats.
+            ApplyColumnWidths();
+        }
         // A reset model forgets where it was scrolled: the current cell is brought back into view.
         if (property.empty() || property == prop::kData || property == prop::kColumns ||
             property == prop::kOptions || property == prop::kSelectedIndex || property == prop::kInplaceText)
             ShowCurrent();
     }
     void Refresh() override { ShowCurrent(); }
+
+    // Titles wider than their column and the texts of the rows on screen that leave their cell, as each
+    // cell is painted.
+    void CutTexts(std::vector<std::string>& faults) const {
+        const std::string name = grid_.Name();
+        QHeaderView* header = table_->horizontalHeader();
+        for (int column = 0; column < model_->columnCount({}); ++column) {
+            const QString title = model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+            if (!header->isHidden() && header->sectionSizeHint(column) > table_->columnWidth(column))
+                faults.push_back(name + ": title \"" + title.toStdString() + "\" does not fit");
+        }
+        const int rows = model_->rowCount({});
+        if (rows == 0) return;
+        const int first = std::max(table_->rowAt(0), 0);
+        int last = table_->rowAt(table_->viewport()->height() - 1);
+        if (last < 0) last = rows - 1;
+        for (int row = first; row <= last; ++row)
+            for (int column = 0; column < model_->columnCount({}); ++column) {
+                const int left = table_->columnViewportPosition(column);
+                const int top = table_->rowViewportPosition(row);
+                const Rect cell{left, top, left + table_->columnWidth(column), top + table_->rowHeight(row)};
+                MeasuringCanvas canvas(table_->font());
+                grid_.PaintCell(canvas, row + 1, model_->GridColumnOf(column), cell);
+                for (const auto& text : canvas.texts) {
+                    const std::string fault = name + ": \"" + text.text + "\" does not fit its cell";
+                    if ((text.x < cell.left || text.x + text.width > cell.right) &&
+                        std::find(faults.begin(), faults.end(), fault) == faults.end())
+                        faults.push_back(fault);
+                }
+            }
+    }
 
     bool MousePress(QWidget* target, QMouseEvent& event) override {
         if (target != table_->viewport()) return ControlView::MousePress(target, event);
@@ -184,6 +275,7 @@ public:
     }
 
 protected:
+    void Resized() override { ApplyColumnWidths(); }
     void ApplyColor() override {
         ControlView::ApplyColor();
         QPalette palette = table_->palette();
@@ -196,9 +288,46 @@ private:
         const bool titles = grid_.HasOption(grid_option::Titles);
         table_->horizontalHeader()->setVisible(titles);
         table_->setShowGrid(grid_.HasOption(grid_option::ColLines) || grid_.HasOption(grid_option::RowLines));
-        for (int view = 0; view < model_->columnCount({}); ++view)
-            table_->setColumnWidth(view, grid_.Column(model_->GridColumnOf(view)).Width());
+        ApplyColumnWidths();
     }
+    // A column is as wide as designed, or as its title and the widest value of its display format when
+    // those need more: the grid scrolls sideways rather than cut a value. In a grid the clerk types in, texts
+    // grow only into the room the grid has left, so the columns typed in stay in sight.
+    void ApplyColumnWidths() {
+        const int count = model_->columnCount({});
+        const bool typed = grid_.HasOption(grid_option::Editing);
+        std::vector<int> widths(static_cast<size_t>(count));
+        std::vector<int> wanted(static_cast<size_t>(count));
+        int total = 0;
+        for (int view = 0; view < count; ++view) {
+            GridColumn& column = grid_.Column(model_->GridColumnOf(view));
+            const Field* field = column.GetField();
+            int width = column.Width();
+            if (grid_.HasOption(grid_option::Titles))
+                width = std::max(width, table_->horizontalHeader()->sectionSizeHint(view));
+            const int widest = field ? WidestValueWidth(*field, table_->fontMetrics()) + kCellMargins : 0;
+            const bool text =
+                field && field->DataType() == FieldType::String && field->DisplayFormat().empty();
+            if (typed && text)
+                wanted[static_cast<size_t>(view)] = std::max(0, widest - width);
+            else
+                width = std::max(width, widest);
+            widths[static_cast<size_t>(view)] = width;
+            total += width;
+        }
+        int room = table_->viewport()->width() - total;
+        for (int view = 0; view < count && room > 0; ++view) {
+            const int grow = std::min(room, wanted[static_cast<size_t>(view)]);
+            widths[static_cast<size_t>(view)] += grow;
+            room -= grow;
+        }
+        for (int view = 0; view < count; ++view)
+            if (table_->columnWidth(view) != widths[static_cast<size_t>(view)])
+                table_->setColumnWidth(view, widths[static_cast<size_t>(view)]);
+    }
+
+    // The cell's text starts a pixel or two in from its left edge and ends as far from its right.
+    static constexpr int kCellMargins = 8;
 
     // The current row and column are on screen and painted as such.
     void ShowCurrent() {
@@ -221,6 +350,10 @@ private:
 
 std::unique_ptr<ControlView> CreateGridView(FormView& form, DBGrid& grid) {
     return std::make_unique<GridView>(form, grid);
+}
+
+void CheckGridTexts(const ControlView& view, std::vector<std::string>& faults) {
+    if (const auto* grid = dynamic_cast<const GridView*>(&view)) grid->CutTexts(faults);
 }
 
 } // namespace dfe::qtui

@@ -2,6 +2,7 @@
 
 #include "qtui/control_view.h"
 #include "qtui/form_view.h"
+#include "qtui/grid_view.h"
 
 #include "platform/ui/controls.h"
 
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QToolButton>
 
@@ -69,12 +71,16 @@ void CheckCaption(const ControlView& view, std::vector<std::string>& faults) {
 
 void Check(const ControlView& view, std::vector<std::string>& faults) {
     CheckCaption(view, faults);
+    CheckGridTexts(view, faults);
     std::vector<const ControlView*> shown;
     for (const auto& child : view.Children())
         if (Shown(child->Widget()) && child->Widget()->parentWidget() == view.ClientArea())
             shown.push_back(child.get());
     QWidget* client = view.ClientArea();
-    const bool scrolls = client && qobject_cast<QScrollArea*>(view.Widget());
+    auto* area = qobject_cast<QScrollArea*>(view.Widget());
+    const bool scrolls = client && area;
+    // A scroll box scrolls down; sideways it hides the right end of its controls.
+    if (area && area->horizontalScrollBar()->isVisible()) faults.push_back(Name(view) + " scrolls sideways");
     for (size_t i = 0; i < shown.size(); ++i) {
         const QRect box = shown[i]->Widget()->geometry();
         if (client && !scrolls && !client->rect().contains(box))

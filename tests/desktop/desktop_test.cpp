@@ -2,7 +2,9 @@
 // record page and leaving the program while a posting is typed.
 #include "desktop/desktop_fixture.h"
 
+#include "qtui/control_view.h"
 #include "qtui/form_view.h"
+#include "qtui/layout_faults.h"
 
 #include "platform/data/dataset.h"
 #include "platform/ui/dialog_service.h"
@@ -11,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
@@ -310,6 +313,75 @@ TEST_F(DesktopTest, TheStatusBarShowsTheSessionTheFieldAndTheRecord) {
     const int rows = Data("cdsRomaneioNF").RecordCount();
     EXPECT_EQ(label("statusPosition"), "Registro 4 de " + std::to_string(rows));
     EXPECT_FALSE(label("statusHint").empty());
+}
+
+// In a text of several lines Home and End keep to the caret's line, Ctrl+Home and Ctrl+End go to the ends of
+// the whole text, as the keys of a keyboard reach it; the widget's caret stands where typing goes.
+TEST_F(DesktopTest, HomeAndEndInAMemoKeepToTheLine) {
+    Form& notes = App().CreateForm<Form>();
+    notes.SetName("frmNotas");
+    notes.SetBounds(120, 120, 300, 160);
+    auto& memo = notes.Add<Memo>("memNotas");
+    memo.SetBounds(8, 8, 280, 140);
+    memo.SetText("ab\ncd\nef");
+    Renderer().RunEvent([&] {
+        notes.Show();
+        memo.SetFocus();
+    });
+    QWidget* frame = Renderer().ViewOf(notes).Frame();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame, 3000));
+    auto* text = qobject_cast<QPlainTextEdit*>(Renderer().ViewOf(notes).ViewOf(memo)->Widget());
+    ASSERT_NE(text, nullptr);
+    struct Step {
+        const char* what;
+        Stroke key;
+        size_t caret;
+    };
+    const Step steps[] = {
+        {"Ctrl+End", {Qt::Key_End, Qt::ControlModifier}, 8},
+        {"Home on the last line", {Qt::Key_Home}, 6},
+        {"Ctrl+Home", {Qt::Key_Home, Qt::ControlModifier}, 0},
+        {"End on the first line", {Qt::Key_End}, 2},
+    };
+    for (const Step& step : steps) {
+        Key(step.key.key, step.key.modifiers);
+        EXPECT_EQ(memo.Caret(), step.caret) << step.what;
+        EXPECT_EQ(text->textCursor().position(), static_cast<int>(step.caret)) << step.what;
+    }
+    Type(QStringLiteral("x"));
+    EXPECT_EQ(memo.Text(), "abx\ncd\nef");
+    Renderer().RunEvent([&] { App().DestroyForm(notes); });
+    Settle();
+}
+
+// The demo's postings as the clerk reads them: nothing cut, covered or out of its place, as designed and
+// maximised.
+TEST_F(DesktopTest, TheListAndTheRecordShowEveryValueWhole) {
+    const auto faults = [&] {
+        Settle(100);
+        std::string lines;
+        for (const std::string& fault : qtui::ShownLayoutFaults(Renderer().ViewOf(Screen())))
+            lines += fault + "\n";
+        return lines;
+    };
+    const auto maximise = [&](bool on) {
+        Renderer().RunEvent(
+            [&] { Screen().SetWindowState(on ? WindowState::Maximized : WindowState::Normal); });
+    };
+    for (const bool maximised : {false, true}) {
+        const char* size = maximised ? ", maximised" : ", as designed";
+        maximise(maximised);
+        BackToList(1);
+        EXPECT_EQ(faults(), "") << "list" << size;
+        Key(Qt::Key_PageDown);
+        ASSERT_EQ(ActivePage(), "tshFormulario");
+        EXPECT_EQ(faults(), "") << "record page" << size;
+        // The navigator and the screen code stay at the right end of the button bar.
+        QWidget* code = WidgetOf("lblCodTela");
+        EXPECT_GE(code->x() + code->width(), code->parentWidget()->width() - 16) << size;
+    }
+    maximise(false);
 }
 
 // Pictures of the list, the record page and the filter, as designed and maximised, to be looked at.

@@ -91,7 +91,8 @@ void Edit::DoEnter() {
     Control::DoEnter();
 }
 
-void Edit::MoveCaret(int key, bool select) {
+void Edit::MoveCaret(int key, ShiftState shift) {
+    const bool select = shift.shift;
     const size_t length = text::Length(text_);
     if (!FreeCaret()) {
         // Positions are filled in order: the caret stays at the end, Shift+Home or Shift+Left selects all.
@@ -104,9 +105,18 @@ void Edit::MoveCaret(int key, bool select) {
     if (!select && HasSelection() && (key == key::Left || key == key::Right)) {
         caret_ = key == key::Left ? SelStart() : SelStart() + SelLength();
     } else if (key == key::Home) {
-        caret_ = 0;
+        // In a text of several lines Home and End keep to the caret's line; with Ctrl, the whole text's ends.
+        size_t to = 0;
+        if (MultiLine() && !shift.ctrl && caret_ > 0) {
+            const auto chars = text::Decode(text_);
+            const size_t lineBreak = chars.rfind(U'\n', std::min(caret_, chars.size()) - 1);
+            if (lineBreak != std::u32string::npos) to = lineBreak + 1;
+        }
+        caret_ = to;
     } else if (key == key::End) {
-        caret_ = length;
+        size_t to = length;
+        if (MultiLine() && !shift.ctrl) to = std::min(text::Decode(text_).find(U'\n', caret_), length);
+        caret_ = to;
     } else if (key == key::Left) {
         if (caret_ > 0) --caret_;
     } else if (key == key::Right) {
@@ -152,7 +162,7 @@ bool Edit::HandleKeyDown(int& key, ShiftState shift) {
         return true;
     }
     if (key == key::Home || key == key::End || key == key::Left || key == key::Right) {
-        MoveCaret(key, shift.shift);
+        MoveCaret(key, shift);
         return true;
     }
     return false;

@@ -54,6 +54,8 @@ protected:
     virtual void RestoreTyped(std::string state);
     // Whether the caret may stand anywhere in the text; a masked edit fills its positions in order.
     virtual bool FreeCaret() const { return true; }
+    // A text of several lines: Home and End keep to the caret's line.
+    virtual bool MultiLine() const { return false; }
     // Setting the text from code ends what Ctrl+Z can take back and puts the caret at the end.
     void ForgetTyping();
     // How many characters typing may reach (0: no limit); a bound edit adds its field's size.
@@ -67,7 +69,7 @@ private:
     void Deselect() { anchor_ = caret_; }
     // Takes the selected characters out; the caret stands where they were.
     void DeleteSelection();
-    void MoveCaret(int key, bool select);
+    void MoveCaret(int key, ShiftState shift);
     // Runs one step of typing, remembering the text before it when the step changed it.
     template <class Step> void Typing(Step step);
     std::string SelectedText() const;
@@ -82,7 +84,8 @@ private:
     static constexpr size_t kUndoSteps = 200;
 };
 
-// A multi-line editor; Enter types a line break unless WantReturns is off.
+// A multi-line editor; Enter types a line break unless WantReturns is off. Home and End go to the ends of
+// the caret's line, Ctrl+Home and Ctrl+End to the ends of the whole text.
 class Memo : public Edit {
 public:
     std::string_view Kind() const override { return "Memo"; }
@@ -90,6 +93,9 @@ public:
     void SetWantReturns(bool on) { wantReturns_ = on; }
     void HandleChar(char32_t ch) override;
     bool HandleKeyDown(int& key, ShiftState shift) override;
+
+protected:
+    bool MultiLine() const override { return true; }
 
 private:
     bool wantReturns_ = true;

@@ -257,6 +257,80 @@ TEST_F(KeyboardTest, CaretKeysAndUndoInAnEdit) {
     }
 }
 
+// In a text of three lines ("ab", "cd", "ef") entered all selected, Home and End keep to the caret's line and
+// Ctrl+Home and Ctrl+End go to the ends of the whole text; in a one-line edit both reach its ends.
+TEST_F(KeyboardTest, HomeAndEndInAMemoKeepToTheLine) {
+    constexpr ShiftState kCtrlShift{.shift = true, .ctrl = true};
+    const CaretKey right{key::Right};
+    const std::vector<CaretCase> cases = {
+        {"Ctrl+End goes to the end of the text",
+         {{key::Home, kCtrl}, {key::End, kCtrl}},
+         "ab\ncd\nef",
+         8,
+         ""},
+        {"Ctrl+Home goes to the start of the text",
+         {{key::End, kCtrl}, {key::Home, kCtrl}},
+         "ab\ncd\nef",
+         0,
+         ""},
+        {"Home goes to the start of the last line", {{key::End, kCtrl}, {key::Home}}, "ab\ncd\nef", 6, ""},
+        {"End goes to the end of the first line", {{key::Home, kCtrl}, {key::End}}, "ab\ncd\nef", 2, ""},
+        {"Home and typing in the middle line",
+         {{key::Home, kCtrl}, right, right, right, right, {key::Home}, Typed("x")},
+         "ab\nxcd\nef",
+         4,
+         ""},
+        {"End and typing in the middle line",
+         {{key::Home, kCtrl}, right, right, right, {key::End}, Typed("x")},
+         "ab\ncdx\nef",
+         6,
+         ""},
+        {"Home at the start of a line stays",
+         {{key::Home, kCtrl}, right, right, right, {key::Home}},
+         "ab\ncd\nef",
+         3,
+         ""},
+        {"End at the end of a line stays", {{key::Home, kCtrl}, {key::End}, {key::End}}, "ab\ncd\nef", 2, ""},
+        {"Shift+End selects to the end of the line",
+         {{key::Home, kCtrl}, {key::End, kShift}},
+         "ab\ncd\nef",
+         2,
+         "ab"},
+        {"Shift+Ctrl+End selects to the end of the text",
+         {{key::Home, kCtrl}, right, {key::End, kCtrlShift}},
+         "ab\ncd\nef",
+         8,
+         "b\ncd\nef"},
+    };
+    for (const CaretCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.Dispatch([&] { edtA->SetFocus(); });
+        memo->SetText("ab\ncd\nef");
+        app.Dispatch([&] { memo->SetFocus(); });
+        for (const CaretKey& k : c.keys) {
+            if (k.typed)
+                app.TypeText(k.typed);
+            else
+                app.NativeKey(k.key, k.shift, 0);
+        }
+        EXPECT_EQ(memo->Text(), c.text);
+        EXPECT_EQ(memo->Caret(), c.caret);
+        app.SetClipboard("");
+        if (*c.selected) {
+            app.NativeKey('C', kCtrl, 0);
+            EXPECT_EQ(app.Clipboard(), c.selected);
+        } else {
+            EXPECT_EQ(memo->SelLength(), 0u);
+        }
+    }
+    app.Dispatch([&] { edtB->SetFocus(); });
+    edtB->SetText("abc");
+    app.NativeKey(key::Home, kCtrl, 0);
+    EXPECT_EQ(edtB->Caret(), 0u);
+    app.NativeKey(key::End, kCtrl, 0);
+    EXPECT_EQ(edtB->Caret(), 3u);
+}
+
 // A text set from code is not the clerk's typing: Ctrl+Z cannot go back past it.
 TEST_F(KeyboardTest, UndoStopsAtATextSetFromCode) {
     app.TypeText("ab");
