@@ -1,6 +1,6 @@
 // A new purchase of 990 items typed through the posting form's item dataset (Append, fill, Post: the
 // product, stock-product, AF, fiscal-code, value and price checks and the new row's defaults run), against
-// the raw SQLite reads those checks make for the same items, run between the postings. The goal (within 3x)
+// the raw SQLite reads those checks make for the same items, the two taking turns. The goal (within 3x)
 // is for storing the rows, their checks and lookups, with the after-post trigger that asks the server for
 // each item's taxes left out. A second run keeps the trigger: the taxes are timed apart, and storing is
 // printed beside the goal, slower there because every tax answer is a write that empties the lookups' page
@@ -396,11 +396,13 @@ std::map<std::string, int> MeasurePosting(benchmark::State& state, bool taxes, c
                    screen.calls["Utiliza_ControleFiscal"]};
     }
 
-    // The baseline runs between the postings, so that both meet the same load of the machine.
+    // The posting and the baseline take turns, so that both meet the same load of the machine; each turn
+    // starts with a run that is not timed, which pays what the other left behind (caches, the heap).
     RawDatabase raw;
-    ReadItems(raw);
     double seconds = 0, storing = 0, taxSeconds = 0, reading = 0;
     for (auto _ : state) {
+        screen.NewPurchase();
+        screen.PostItems();
         screen.NewPurchase();
         const auto start = std::chrono::steady_clock::now();
         storing += screen.PostItems();
@@ -409,6 +411,7 @@ std::map<std::string, int> MeasurePosting(benchmark::State& state, bool taxes, c
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(elapsed);
         seconds += elapsed;
+        ReadItems(raw);
         const auto readStart = std::chrono::steady_clock::now();
         ReadItems(raw);
         reading += std::chrono::duration<double>(std::chrono::steady_clock::now() - readStart).count();

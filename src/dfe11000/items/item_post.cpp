@@ -10,11 +10,13 @@
 #include "platform/core/abort.h"
 #include "platform/core/decimal.h"
 #include "platform/core/text.h"
+#include "platform/db/database.h"
 #include "support/consiste.h"
 #include "support/db_picture.h"
 #include "support/show_msg.h"
 
 #include <cstdlib>
+#include <optional>
 
 namespace dfe::dfe11000 {
 namespace {
@@ -281,6 +283,8 @@ void ItemRules::cdsItemProdutoBeforePost() {
     const OperationType type = form_.Header().TipoOper();
     const bool deleted = FieldText(items, "IDDELETE") == "S";
     const bool returnOrigin = form_.Origin().DevolucaoOrigem();
+    // The checks' lookups read one moment of the catalogue, in one transaction that ends before any question.
+    std::optional<db::ReadSnapshot> snapshot(std::in_place, lookups_.qryValidProd.Connection());
     if (!deleted) Vd_Produto(false);
 
     if (data_.cdsRomaneioNF.State() == DataSetState::Edit && type.IDOPERDEVONF == "S" &&
@@ -311,12 +315,14 @@ void ItemRules::cdsItemProdutoBeforePost() {
             CheckAfObligation();
             CheckFiscalCodes();
             CheckValues();
+            snapshot.reset();
             Control* active = form_.ActiveControl();
             if ((active == ui_.dbgItemProduto || active == ui_.dbgItemsNFForn) && state.boAlteraNF &&
                 items.State() == DataSetState::Edit && !boProdAFConfirmado) {
                 if (!StockPlacement(PlacementMoment::EditedRow)) ThrowAbort();
             }
         }
+        snapshot.reset();
         NewRowDefaults();
         if (!PriceTolerance()) ThrowAbort();
         ApplyPercentDiscount();

@@ -74,6 +74,23 @@ private:
     bool done_ = false;
 };
 
+// The reads of one check seen at one moment, in one transaction: consistent, and cheaper than a transaction
+// for each. Does nothing without a database or inside a transaction already open.
+class ReadSnapshot {
+public:
+    explicit ReadSnapshot(Database* db) : db_(db && !db->InTransaction() ? db : nullptr) {
+        if (db_) db_->Begin(TransactionMode::Read);
+    }
+    ~ReadSnapshot() {
+        if (db_) db_->Rollback();
+    }
+    ReadSnapshot(const ReadSnapshot&) = delete;
+    ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+
+private:
+    Database* db_;
+};
+
 // ReadOnly is how the client opens the database for its lookups: every write goes through the server.
 enum class AccessMode { ReadWrite, ReadOnly };
 
