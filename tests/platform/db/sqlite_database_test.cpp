@@ -98,6 +98,42 @@ TEST_F(SqliteDatabaseTest, TransactionRollsBackUnlessCommitted) {
     EXPECT_FALSE(db_->InTransaction());
 }
 
+// A value is found by its name whatever the order, case or ':' the caller gave it; a text naming a parameter
+// twice binds it once. Values come in the text's order most of the time, which is searched first.
+TEST_F(SqliteDatabaseTest, ParametersAreFoundByNameInAnyOrder) {
+    const std::string sql = "SELECT CDFORNECED FROM FORNECEDOR WHERE NMRAZSOCFORN = :P_NOME AND"
+                            " (CDFORNECED = :P_CODIGO OR :P_CODIGO IS NULL) ORDER BY CDFORNECED";
+    const struct {
+        SqlParams params;
+        size_t rows;
+    } cases[] = {
+        {{{"P_NOME", "Beta"}, {"P_CODIGO", "J2"}}, 1},   {{{"P_CODIGO", "J2"}, {"P_NOME", "Beta"}}, 1},
+        {{{":p_codigo", "J1"}, {":P_NOME", "Beta"}}, 0}, {{{"P_NOME", "Alfa"}}, 1},
+        {{{"OUTRO", "J2"}, {"P_NOME", "Alfa"}}, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(db_->Query(sql, c.params).rows.size(), c.rows) << c.params.front().first;
+}
+
+// The snapshot's reads see one moment: the server's write made meanwhile shows after it ends. Inside a
+// transaction already open it leaves that transaction alone.
+TEST_F(SqliteDatabaseTest, AReadSnapshotSeesOneMoment) {
+    auto lookups = OpenDatabase(path_.string(), AccessMode::ReadOnly);
+    {
+        const ReadSnapshot snapshot(lookups.get());
+        EXPECT_EQ(lookups->Query("SELECT * FROM FORNECEDOR").rows.size(), 2u);
+        db_->Execute("DELETE FROM FORNECEDOR WHERE CDFORNECED = 'J2'");
+        EXPECT_EQ(lookups->Query("SELECT * FROM FORNECEDOR").rows.size(), 2u);
+    }
+    EXPECT_FALSE(lookups->InTransaction());
+    EXPECT_EQ(lookups->Query("SELECT * FROM FORNECEDOR").rows.size(), 1u);
+
+    Transaction tx(*db_, TransactionMode::Write);
+    { const ReadSnapshot inner(db_.get()); }
+    EXPECT_TRUE(db_->InTransaction());
+    const ReadSnapshot none(nullptr);
+}
+
 TEST_F(SqliteDatabaseTest, ErrorsAreReportedNotCrashed) {
     EXPECT_THROW(db_->Query("SELECT * FROM NAO_EXISTE"), DatabaseError);
     EXPECT_THROW(db_->Query("SELECT 1; SELECT 2"), DatabaseError);
