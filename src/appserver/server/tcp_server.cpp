@@ -177,6 +177,16 @@ void TcpServer::Run() {
     Drain();
 }
 
+// The connection closed and its slot marked finished, for the accepting loop to join.
+void TcpServer::Release(net::Socket& socket, Client& self) {
+    {
+        std::lock_guard lock(clientsMutex_);
+        socket.Close();
+        self.fd = -1;
+    }
+    self.done = true;
+}
+
 void TcpServer::TellBusy(net::Socket socket, Client& self) {
     const int flags = fcntl(socket.Fd(), F_GETFL, 0);
     fcntl(socket.Fd(), F_SETFL, flags | O_NONBLOCK);
@@ -190,12 +200,7 @@ void TcpServer::TellBusy(net::Socket socket, Client& self) {
     } catch (const std::exception& e) {
         Log(std::string("cliente não avisado de que o servidor está ocupado: ") + e.what());
     }
-    {
-        std::lock_guard lock(clientsMutex_);
-        socket.Close();
-        self.fd = -1;
-    }
-    self.done = true;
+    Release(socket, self);
 }
 
 void TcpServer::Serve(net::Socket socket, Client& self) {
@@ -208,10 +213,7 @@ void TcpServer::Serve(net::Socket socket, Client& self) {
         if (tls_) tls = std::make_unique<net::TlsConnection>(*tls_, socket.Fd());
     } catch (const std::exception& e) {
         Log(std::string("TLS: ") + e.what());
-        std::lock_guard lock(clientsMutex_);
-        socket.Close();
-        self.fd = -1;
-        self.done = true;
+        Release(socket, self);
         return;
     }
     const ClientStream stream(socket.Fd(), stopPipe_[0], tls.get());
@@ -260,12 +262,7 @@ void TcpServer::Serve(net::Socket socket, Client& self) {
                         After(std::chrono::milliseconds(100)));
     }
     if (tls) tls->Close();
-    {
-        std::lock_guard lock(clientsMutex_);
-        socket.Close();
-        self.fd = -1;
-    }
-    self.done = true;
+    Release(socket, self);
 }
 
 } // namespace dfe::appserver

@@ -76,6 +76,7 @@ private:
     void Serve(net::Socket socket, Client& self);
     // Over TLS "busy" needs a handshake first: a few slots past the limit give it, each within a second.
     void TellBusy(net::Socket socket, Client& self);
+    void Release(net::Socket& socket, Client& self);
     static constexpr int kBusySlots = 4;
     bool WaitReadable(int fd) const; // false when stopping
     void JoinFinished(bool all);
