@@ -13,10 +13,8 @@ namespace {
 constexpr const char* kDetailTables[] = {"NFERECEBLOTE", "NFERECEBIMPOSTO", "NFERECEBITEM", "NFERECEBENCARGO",
                                          "NFERECEBVENC", "NFERECEBPAGTO",   "NFERECEBVOLU", "NFERECEBXML"};
 
-// Only the columns that have a value are named: a tax group fills few of its columns, and every bound
-// parameter is found by name.
-// A null column stays out of the statement, so that its default applies. The row is bound as it stands
-// when it has none, not copied again.
+// Only the columns that have a value are named: a tax group fills few of its columns, and a column left out
+// takes its default. A row without nulls is bound as it stands, not copied again.
 void Insert(db::Database& db, const char* table, const ColumnValues& row) {
     std::string columns, values;
     bool nulls = false;
