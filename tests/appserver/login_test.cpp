@@ -8,11 +8,11 @@
 #include "platform/net/net_connection.h"
 #include "platform/net/net_errors.h"
 #include "platform/net/session_login.h"
+#include "serving_tcp.h"
 #include "temp_database.h"
 
 #include <gtest/gtest.h>
 
-#include <thread>
 
 namespace dfe::appserver {
 namespace {
@@ -25,14 +25,8 @@ protected:
         RegisterAllMethods(registry_);
         ServeOptions options;
         options.port = 0;
-        server_ = std::make_unique<TcpServer>(
+        server_ = std::make_unique<testing::ServingTcp>(
             dispatcher_, [this] { return temp_.Open(); }, options);
-        server_->Listen();
-        serving_ = std::thread([this] { server_->Run(); });
-    }
-    void TearDown() override {
-        server_->Stop();
-        serving_.join();
     }
 
     net::SessionToken LogIn(const std::string& op, const std::string& password) {
@@ -67,8 +61,7 @@ protected:
     MethodRegistry registry_;
     DateTime now_ = DateTime::FromDateTime(2026, 12, 10, 9, 0, 0);
     const Dispatcher dispatcher_{registry_, [this] { return now_; }};
-    std::unique_ptr<TcpServer> server_;
-    std::thread serving_;
+    std::unique_ptr<testing::ServingTcp> server_;
 };
 
 TEST_F(Login, TheRightPasswordOpensASessionThatCallsAsItsOperator) {

@@ -6,6 +6,7 @@
 #include "platform/net/rpc_codec.h"
 #include "platform/net/socket.h"
 #include "server_process.h"
+#include "serving_tcp.h"
 #include "temp_database.h"
 
 #include <gtest/gtest.h>
@@ -35,16 +36,9 @@ protected:
         options_.idleTimeout = 400ms;
         options_.drainTimeout = 400ms;
     }
-    void TearDown() override {
-        if (server_) server_->Stop();
-        if (serving_.joinable()) serving_.join();
-    }
-
     void Start() {
-        server_ = std::make_unique<TcpServer>(
+        server_ = std::make_unique<testing::ServingTcp>(
             dispatcher_, [this] { return temp_.Open(); }, options_);
-        server_->Listen();
-        serving_ = std::thread([this] { server_->Run(); });
     }
 
     net::Socket Raw() { return net::Socket::ConnectTcp("127.0.0.1", server_->Port(), 2s); }
@@ -90,8 +84,7 @@ protected:
     MethodRegistry registry_;
     const Dispatcher dispatcher_{registry_, {}, testing::kLocalCaller};
     ServeOptions options_;
-    std::unique_ptr<TcpServer> server_;
-    std::thread serving_;
+    std::unique_ptr<testing::ServingTcp> server_;
 };
 
 TEST_F(ServerLimits, SixtyFourSilentClientsAreClosedAfterTheIdleTime) {
@@ -172,7 +165,7 @@ TEST_F(ServerLimits, SixtyFourHugeHeadersHoldNoMoreMemoryThanTheBound) {
         } catch (const std::exception&) {
         }
     }
-    EXPECT_LE(server_->PeakRequestMemory(), options_.maxRequestMemory);
+    EXPECT_LE(server_->Server().PeakRequestMemory(), options_.maxRequestMemory);
     EXPECT_GT(busy, 0) << "the requests beyond the bound are turned away as busy";
     EXPECT_TRUE(GoodClientGetsIn().got);
 }

@@ -5,6 +5,7 @@
 #include "platform/net/net_connection.h"
 #include "platform/net/net_errors.h"
 #include "platform/net/session_login.h"
+#include "serving_tcp.h"
 #include "temp_database.h"
 
 #include <gtest/gtest.h>
@@ -78,14 +79,8 @@ protected:
         options.maxClients = MaxClients();
         options.tlsCertificate = server_.Cert();
         options.tlsKey = server_.Key();
-        tcp_ = std::make_unique<TcpServer>(
+        tcp_ = std::make_unique<testing::ServingTcp>(
             dispatcher_, [this] { return temp_.Open(); }, options);
-        tcp_->Listen();
-        serving_ = std::thread([this] { tcp_->Run(); });
-    }
-    void TearDown() override {
-        tcp_->Stop();
-        serving_.join();
     }
     virtual int MaxClients() const { return ServeOptions().maxClients; }
 
@@ -107,8 +102,7 @@ protected:
     SelfSigned server_{"servidor"};
     MethodRegistry registry_;
     const Dispatcher dispatcher_{registry_};
-    std::unique_ptr<TcpServer> tcp_;
-    std::thread serving_;
+    std::unique_ptr<testing::ServingTcp> tcp_;
 };
 
 TEST_F(Tls, AClientThatTrustsTheCertificateLogsInAndCalls) {
