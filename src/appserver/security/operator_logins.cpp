@@ -1,6 +1,5 @@
 #include "appserver/security/operator_logins.h"
 
-#include "appserver/security/password_hash.h"
 #include "appserver/security/release_throttle.h"
 #include "platform/core/text.h"
 
@@ -43,13 +42,7 @@ void SetLoginPassword(db::Database& db, const std::string& operatorCode, std::st
                       DateTime now) {
     if (password.empty()) throw std::runtime_error("a senha não pode ser vazia");
     RequireOperator(db, operatorCode);
-    const db::SqlParams who = {{"P_CDOPERADOR", operatorCode}};
-    db.Execute("DELETE FROM SENHAOPERADOR WHERE CDOPERADOR = :P_CDOPERADOR", who);
-    db.Execute(
-        "INSERT INTO SENHAOPERADOR (CDOPERADOR, DSHASHSENHA, DTALTERACAO)"
-        " VALUES (:P_CDOPERADOR, :P_HASH, :P_DATA)",
-        {{"P_CDOPERADOR", operatorCode}, {"P_HASH", HashPassword(password)}, {"P_DATA", Variant(now)}});
-    db.Execute("DELETE FROM FALHALOGIN WHERE CDOPERADOR = :P_CDOPERADOR", who);
+    StorePassword(db, kLoginTables, operatorCode, password, now);
 }
 
 void AddOperator(db::Database& db, const std::string& operatorCode, const std::string& name) {

@@ -1,6 +1,5 @@
 #include "appserver/security/release_passwords.h"
 
-#include "appserver/security/password_hash.h"
 #include "appserver/security/release_throttle.h"
 
 #include <algorithm>
@@ -57,15 +56,10 @@ void SetReleasePassword(db::Database& db, const std::string& operatorCode, std::
                 throw std::runtime_error("filial não cadastrada: " + branch);
         }
     }
-    const db::SqlParams who = {{"P_CDOPERADOR", operatorCode}};
-    db.Execute("DELETE FROM SENHALIBERACAO WHERE CDOPERADOR = :P_CDOPERADOR", who);
-    db.Execute(
-        "INSERT INTO SENHALIBERACAO (CDOPERADOR, DSHASHSENHA, DTALTERACAO)"
-        " VALUES (:P_CDOPERADOR, :P_HASH, :P_DATA)",
-        {{"P_CDOPERADOR", operatorCode}, {"P_HASH", HashPassword(password)}, {"P_DATA", Variant(now)}});
-    db.Execute("DELETE FROM FALHASENHALIB WHERE CDOPERADOR = :P_CDOPERADOR", who);
+    StorePassword(db, kReleaseTables, operatorCode, password, now);
     if (!branches) return;
-    db.Execute("DELETE FROM OPERLIBERAFIL WHERE CDOPERADOR = :P_CDOPERADOR", who);
+    db.Execute("DELETE FROM OPERLIBERAFIL WHERE CDOPERADOR = :P_CDOPERADOR",
+               {{"P_CDOPERADOR", operatorCode}});
     for (const std::string& branch : entitled) {
         db.Execute("INSERT INTO OPERLIBERAFIL (CDOPERADOR, CDFILIAL) VALUES (:P_CDOPERADOR, :P_CDFILIAL)",
                    {{"P_CDOPERADOR", operatorCode}, {"P_CDFILIAL", branch}});

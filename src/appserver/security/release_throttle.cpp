@@ -90,6 +90,17 @@ PasswordTry TryPassword(db::Database& db, const PasswordTables& tables, const st
     return {false, false, wait};
 }
 
+void StorePassword(db::Database& db, const PasswordTables& tables, const std::string& operatorCode,
+                   std::string_view password, DateTime now) {
+    const db::SqlParams who = {{"P_CDOPERADOR", operatorCode}};
+    db.Execute(std::string("DELETE FROM ") + tables.hashes + " WHERE CDOPERADOR = :P_CDOPERADOR", who);
+    db.Execute(
+        std::string("INSERT INTO ") + tables.hashes +
+            " (CDOPERADOR, DSHASHSENHA, DTALTERACAO) VALUES (:P_CDOPERADOR, :P_HASH, :P_DATA)",
+        {{"P_CDOPERADOR", operatorCode}, {"P_HASH", HashPassword(password)}, {"P_DATA", Variant(now)}});
+    db.Execute(std::string("DELETE FROM ") + tables.failures + " WHERE CDOPERADOR = :P_CDOPERADOR", who);
+}
+
 std::string WaitText(int64_t seconds) {
     if (seconds < 1) seconds = 1;
     const int64_t minutes = seconds / 60, rest = seconds % 60;

@@ -39,4 +39,8 @@ struct PasswordTry {
 PasswordTry TryPassword(db::Database& db, const PasswordTables& tables, const std::string& operatorCode,
                         std::string_view password, DateTime now);
 
+// Sets an operator's password of this kind (its hash replaces the old one) and forgets its wrong tries.
+void StorePassword(db::Database& db, const PasswordTables& tables, const std::string& operatorCode,
+                   std::string_view password, DateTime now);
+
 } // namespace dfe::appserver
