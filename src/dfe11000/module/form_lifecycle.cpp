@@ -1,29 +1,8 @@
 // The posting form's life: creation, showing, activation, closing, in the order the screen relies on.
 #include "dfe11000/module/frm_lanc_nf_entrada.h"
 
-#include "dfe11000/closing/closing_rules.h"
-#include "dfe11000/closing/deletion_rules.h"
-#include "dfe11000/closing/error_list.h"
-#include "dfe11000/closing/release_rules.h"
-#include "dfe11000/header/access_key_rules.h"
-#include "dfe11000/header/document_rules.h"
-#include "dfe11000/header/header_rules.h"
-#include "dfe11000/header/origin_rules.h"
-#include "dfe11000/header/participant_rules.h"
-#include "dfe11000/header/transport_rules.h"
-#include "dfe11000/items/charges.h"
-#include "dfe11000/items/item_rules.h"
-#include "dfe11000/items/payables.h"
-#include "dfe11000/items/related_documents.h"
-#include "dfe11000/items/taxes.h"
-#include "dfe11000/module/branch_panel.h"
-#include "dfe11000/module/keyboard_hook.h"
 #include "dfe11000/module/module_helpers.h"
-#include "dfe11000/module/screen_layout.h"
-#include "dfe11000/posting/posting_editor.h"
-#include "dfe11000/posting/posting_list.h"
-#include "dfe11000/posting/posting_loader.h"
-#include "dfe11000/server/module_parameters.h"
+#include "dfe11000/module/subsystems.h"
 
 #include "dfe11000/dialogs/frm_filtro_nf_entrada.h"
 #include "platform/core/abort.h"
@@ -133,18 +112,7 @@ bool IsSmallScreen(const Application& app) {
 } // namespace
 
 TfrmLancNFEntrada::TfrmLancNFEntrada(Application& app)
-    : TfrmPadrao(app), server(*this), parameters_(std::make_unique<ModuleParameters>(*this)),
-      header_(std::make_unique<HeaderRules>(*this)), document_(std::make_unique<DocumentRules>(*this)),
-      accessKey_(std::make_unique<AccessKeyRules>(*this)), origin_(std::make_unique<OriginRules>(*this)),
-      participants_(std::make_unique<ParticipantRules>(*this)),
-      transport_(std::make_unique<TransportRules>(*this)), items_(std::make_unique<ItemRules>(*this)),
-      layout_(std::make_unique<ScreenLayout>(*this)), branch_(std::make_unique<BranchPanel>(*this)),
-      keys_(std::make_unique<KeyboardHook>(*this)), list_(std::make_unique<PostingList>(*this)),
-      loader_(std::make_unique<PostingLoader>(*this)), editing_(std::make_unique<PostingEditor>(*this)),
-      release_(std::make_unique<ReleaseRules>(*this)), charges_(std::make_unique<ChargeRules>(*this)),
-      related_(std::make_unique<RelatedDocumentRules>(*this)), taxes_(std::make_unique<TaxRules>(*this)),
-      payables_(std::make_unique<PayableRules>(*this)), closing_(std::make_unique<ClosingRules>(*this)),
-      errors_(std::make_unique<ErrorListRules>(*this)), deletion_(std::make_unique<DeletionRules>(*this)) {
+    : TfrmPadrao(app), server(*this), rules_(std::make_unique<Subsystems>(*this)) {
     msgPadrao.AddLines(kMessages);
     msgMensagensPadroes.AddLines(kStandardMessages);
     BuildLayout();
@@ -163,6 +131,73 @@ TfrmLancNFEntrada::TfrmLancNFEntrada(Application& app)
             state.boIdCriado = false;
         }
     };
+}
+
+ModuleParameters& TfrmLancNFEntrada::Parameters() const {
+    return rules_->parameters;
+}
+HeaderRules& TfrmLancNFEntrada::Header() const {
+    return rules_->header;
+}
+DocumentRules& TfrmLancNFEntrada::Document() const {
+    return rules_->document;
+}
+AccessKeyRules& TfrmLancNFEntrada::AccessKey() const {
+    return rules_->accessKey;
+}
+OriginRules& TfrmLancNFEntrada::Origin() const {
+    return rules_->origin;
+}
+ParticipantRules& TfrmLancNFEntrada::Participants() const {
+    return rules_->participants;
+}
+TransportRules& TfrmLancNFEntrada::Transport() const {
+    return rules_->transport;
+}
+ItemRules& TfrmLancNFEntrada::Items() const {
+    return rules_->items;
+}
+ChargeRules& TfrmLancNFEntrada::Charges() const {
+    return rules_->charges;
+}
+RelatedDocumentRules& TfrmLancNFEntrada::RelatedDocuments() const {
+    return rules_->related;
+}
+TaxRules& TfrmLancNFEntrada::Taxes() const {
+    return rules_->taxes;
+}
+PayableRules& TfrmLancNFEntrada::Payables() const {
+    return rules_->payables;
+}
+ClosingRules& TfrmLancNFEntrada::Closing() const {
+    return rules_->closing;
+}
+ErrorListRules& TfrmLancNFEntrada::Errors() const {
+    return rules_->errors;
+}
+DeletionRules& TfrmLancNFEntrada::Deletion() const {
+    return rules_->deletion;
+}
+ScreenLayout& TfrmLancNFEntrada::Layout() const {
+    return rules_->layout;
+}
+BranchPanel& TfrmLancNFEntrada::Branch() const {
+    return rules_->branch;
+}
+KeyboardHook& TfrmLancNFEntrada::Keys() const {
+    return rules_->keys;
+}
+PostingList& TfrmLancNFEntrada::List() const {
+    return rules_->list;
+}
+PostingLoader& TfrmLancNFEntrada::Loader() const {
+    return rules_->loader;
+}
+PostingEditor& TfrmLancNFEntrada::Editing() const {
+    return rules_->editing;
+}
+ReleaseRules& TfrmLancNFEntrada::Release() const {
+    return rules_->release;
 }
 
 TfrmLancNFEntrada::~TfrmLancNFEntrada() {

@@ -1,11 +1,11 @@
 #pragma once
 
 // "Lançamento de Notas Fiscais" (DFE11000): the posting form. It owns every dataset, lookup, connection
-// and control, each kind declared once, and one rules object per subsystem; it wires the events to them.
-// A rule reaches what it works on through the form (ModulePart), and another subsystem's rules through
-// that subsystem's public interface.
+// and control, each kind declared once, and one rules object per subsystem (subsystems.h), which it builds
+// and wires; no subsystem reaches the form.
 
 #include "dfe11000/closing/closing_flags.h"
+#include "dfe11000/module/module_frame.h"
 #include "dfe11000/module/module_lookups.h"
 #include "dfe11000/module/module_state.h"
 #include "dfe11000/module/posting_controls.h"
@@ -19,6 +19,7 @@
 namespace dfe::dfe11000 {
 
 class TfrmFiltroNFEntrada;
+struct Subsystems;
 class ModuleParameters;
 class HeaderRules;
 class DocumentRules;
@@ -64,30 +65,32 @@ public:
     support::TMessages msgPadrao2;
     // What a closing run, its error list and its error dialog tell each other.
     ClosingFlags closingFlags;
+    // The form as its subsystems may reach it.
+    ModuleFrame frame{*this, msgPadrao2};
 
     // ---- The rules, one object per subsystem
-    ModuleParameters& Parameters() const { return *parameters_; }
-    HeaderRules& Header() const { return *header_; }
-    DocumentRules& Document() const { return *document_; }
-    AccessKeyRules& AccessKey() const { return *accessKey_; }
-    OriginRules& Origin() const { return *origin_; }
-    ParticipantRules& Participants() const { return *participants_; }
-    TransportRules& Transport() const { return *transport_; }
-    ItemRules& Items() const { return *items_; }
-    ChargeRules& Charges() const { return *charges_; }
-    RelatedDocumentRules& RelatedDocuments() const { return *related_; }
-    TaxRules& Taxes() const { return *taxes_; }
-    PayableRules& Payables() const { return *payables_; }
-    ClosingRules& Closing() const { return *closing_; }
-    ErrorListRules& Errors() const { return *errors_; }
-    DeletionRules& Deletion() const { return *deletion_; }
-    ScreenLayout& Layout() const { return *layout_; }
-    BranchPanel& Branch() const { return *branch_; }
-    KeyboardHook& Keys() const { return *keys_; }
-    PostingList& List() const { return *list_; }
-    PostingLoader& Loader() const { return *loader_; }
-    PostingEditor& Editing() const { return *editing_; }
-    ReleaseRules& Release() const { return *release_; }
+    ModuleParameters& Parameters() const;
+    HeaderRules& Header() const;
+    DocumentRules& Document() const;
+    AccessKeyRules& AccessKey() const;
+    OriginRules& Origin() const;
+    ParticipantRules& Participants() const;
+    TransportRules& Transport() const;
+    ItemRules& Items() const;
+    ChargeRules& Charges() const;
+    RelatedDocumentRules& RelatedDocuments() const;
+    TaxRules& Taxes() const;
+    PayableRules& Payables() const;
+    ClosingRules& Closing() const;
+    ErrorListRules& Errors() const;
+    DeletionRules& Deletion() const;
+    ScreenLayout& Layout() const;
+    BranchPanel& Branch() const;
+    KeyboardHook& Keys() const;
+    PostingList& List() const;
+    PostingLoader& Loader() const;
+    PostingEditor& Editing() const;
+    ReleaseRules& Release() const;
 
     // ---- The standard commands of the base form
     void sbtIncluirClick() override;
@@ -109,28 +112,7 @@ private:
     void BuildLayout();
     void WireEvents();
 
-    std::unique_ptr<ModuleParameters> parameters_;
-    std::unique_ptr<HeaderRules> header_;
-    std::unique_ptr<DocumentRules> document_;
-    std::unique_ptr<AccessKeyRules> accessKey_;
-    std::unique_ptr<OriginRules> origin_;
-    std::unique_ptr<ParticipantRules> participants_;
-    std::unique_ptr<TransportRules> transport_;
-    std::unique_ptr<ItemRules> items_;
-    std::unique_ptr<ScreenLayout> layout_;
-    std::unique_ptr<BranchPanel> branch_;
-    std::unique_ptr<KeyboardHook> keys_;
-    std::unique_ptr<PostingList> list_;
-    std::unique_ptr<PostingLoader> loader_;
-    std::unique_ptr<PostingEditor> editing_;
-    std::unique_ptr<ReleaseRules> release_;
-    std::unique_ptr<ChargeRules> charges_;
-    std::unique_ptr<RelatedDocumentRules> related_;
-    std::unique_ptr<TaxRules> taxes_;
-    std::unique_ptr<PayableRules> payables_;
-    std::unique_ptr<ClosingRules> closing_;
-    std::unique_ptr<ErrorListRules> errors_;
-    std::unique_ptr<DeletionRules> deletion_;
+    std::unique_ptr<Subsystems> rules_;
 };
 
 } // namespace dfe::dfe11000
