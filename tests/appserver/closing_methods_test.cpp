@@ -216,6 +216,21 @@ TEST_F(Closing, ItemsApartFromTheProductsValueAreRefused) {
     }
 }
 
+// An installment of a fraction of a cent would be one value on SQLite and another on PostgreSQL: the closing
+// is refused as a fault of the program and stores nothing.
+TEST_F(Closing, AnInstallmentBeyondTheCentIsRefusedAndNothingIsStored) {
+    auto a = testing::ClosingOf(ThreeItemPurchase());
+    Packet installments = FromDataPacket(a.installments.AsPacket());
+    Variant& value = installments.rows[0].values[static_cast<size_t>(installments.FieldIndex("VRORIGPAG"))];
+    value = Variant(value.AsFloat() + 0.005);
+    a.installments = Variant(ToDataPacket(installments));
+    const std::vector<double> before = Footprint();
+    const Packet answer = Close(a);
+    EXPECT_EQ(Codes(answer).back(), "OCORR_ERRO");
+    EXPECT_NE(Object(answer, "ERROOUTRO").find("mais de duas casas decimais"), std::string::npos);
+    EXPECT_EQ(Footprint(), before);
+}
+
 TEST_F(Closing, SupplierLimitIsSkippedWhenTheClerkAcceptedExceedingIt) {
     temp_.Open()->Execute("INSERT INTO LIMITEFORN (CDFORNECED, VRLIMITENF) VALUES ('J11222333000181', 1000)");
     PostingDraft d = ThreeItemPurchase();

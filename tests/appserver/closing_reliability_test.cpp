@@ -301,20 +301,14 @@ TEST(ClosingReliability, AnswerLostAfterTheCommitIsAnsweredAgainAndPostsOnce) {
     ExpectConsistent(*temp.Open(), 1);
 }
 
-class ClosingPostgres : public ::testing::Test {
+class ClosingPostgres : public db::testing::PostgresTest {
 protected:
-    static void SetUpTestSuite() { cluster_ = db::testing::PostgresCluster::Start(whyNot_).release(); }
-    static void TearDownTestSuite() {
-        delete cluster_;
-        cluster_ = nullptr;
-    }
     void SetUp() override {
-        if (!cluster_) GTEST_SKIP() << whyNot_;
-        target_ = cluster_->NewDatabase();
+        PostgresTest::SetUp();
+        if (!Started()) return;
+        target_ = NewDatabase();
         ApplyMigrations(*db::OpenDatabase(target_), EmbeddedSchemaFiles(), true);
     }
-    static inline db::testing::PostgresCluster* cluster_ = nullptr;
-    static inline std::string whyNot_;
     std::string target_;
 };
 

@@ -159,20 +159,14 @@ TEST(DeletionReliability, ServerKilledMidwayLeavesEachPostingWholeOrGone) {
     std::cout << "killed " << kills << " times, " << halves << " of them before the deletion committed\n";
 }
 
-class DeletionPostgres : public ::testing::Test {
+class DeletionPostgres : public db::testing::PostgresTest {
 protected:
-    static void SetUpTestSuite() { cluster_ = db::testing::PostgresCluster::Start(whyNot_).release(); }
-    static void TearDownTestSuite() {
-        delete cluster_;
-        cluster_ = nullptr;
-    }
     void SetUp() override {
-        if (!cluster_) GTEST_SKIP() << whyNot_;
-        target_ = cluster_->NewDatabase();
+        PostgresTest::SetUp();
+        if (!Started()) return;
+        target_ = NewDatabase();
         ApplyMigrations(*db::OpenDatabase(target_), EmbeddedSchemaFiles(), true);
     }
-    static inline db::testing::PostgresCluster* cluster_ = nullptr;
-    static inline std::string whyNot_;
     std::string target_;
 };
 

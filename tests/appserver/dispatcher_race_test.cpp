@@ -16,16 +16,12 @@
 namespace dfe::appserver {
 namespace {
 
-class DispatcherRacePostgres : public ::testing::Test {
+class DispatcherRacePostgres : public db::testing::PostgresTest {
 protected:
-    static void SetUpTestSuite() { cluster_ = db::testing::PostgresCluster::Start(whyNot_).release(); }
-    static void TearDownTestSuite() {
-        delete cluster_;
-        cluster_ = nullptr;
-    }
     void SetUp() override {
-        if (!cluster_) GTEST_SKIP() << whyNot_;
-        const std::string target = cluster_->NewDatabase();
+        PostgresTest::SetUp();
+        if (!Started()) return;
+        const std::string target = NewDatabase();
         first_ = std::make_unique<db::PostgresDatabase>(target);
         second_ = std::make_unique<db::PostgresDatabase>(target);
         first_->ExecuteScript(
@@ -68,8 +64,6 @@ protected:
         return first_->Query(std::string("SELECT COUNT(*) FROM ") + table).rows[0].values[0].AsInteger();
     }
 
-    static inline db::testing::PostgresCluster* cluster_ = nullptr;
-    static inline std::string whyNot_;
     std::unique_ptr<db::PostgresDatabase> first_, second_;
     MethodRegistry registry_;
     Dispatcher dispatcher_{registry_, {}, testing::kLocalCaller};

@@ -15,11 +15,10 @@ namespace dfe::appserver::testing {
 namespace {
 
 // The intake and its methods on PostgreSQL, which holds column widths and types to the letter.
-TEST(NfeIntakeOnPostgres, StoresReadsAndRefusesAsOnSqlite) {
-    std::string whyNot;
-    const auto cluster = db::testing::PostgresCluster::Start(whyNot);
-    if (!cluster) GTEST_SKIP() << whyNot;
-    const std::string target = cluster->NewDatabase();
+using NfeIntakeOnPostgres = db::testing::PostgresTest;
+
+TEST_F(NfeIntakeOnPostgres, StoresReadsAndRefusesAsOnSqlite) {
+    const std::string target = NewDatabase();
     {
         auto db = db::OpenDatabase(target);
         ApplyMigrations(*db, EmbeddedSchemaFiles(), true);

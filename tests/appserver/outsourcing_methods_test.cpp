@@ -260,11 +260,10 @@ TEST_F(OutsourcingEntry, AMalformedRequestIsRefusedWithAClearTextAndTheServerSta
 }
 
 // The same entry on PostgreSQL: the schema, the demo and the write, the lot it registers included.
-TEST(OutsourcingEntryOnPostgres, RecordsOnceAsOnSqlite) {
-    std::string whyNot;
-    const auto cluster = db::testing::PostgresCluster::Start(whyNot);
-    if (!cluster) GTEST_SKIP() << whyNot;
-    const std::string target = cluster->NewDatabase();
+using OutsourcingEntryOnPostgres = db::testing::PostgresTest;
+
+TEST_F(OutsourcingEntryOnPostgres, RecordsOnceAsOnSqlite) {
+    const std::string target = NewDatabase();
     ApplyMigrations(*db::OpenDatabase(target), EmbeddedSchemaFiles(), true);
     EmbeddedServer server(db::OpenDatabase(target));
     net::TNetConnection gera(net::kGeraMoviEstTer), stock(net::kEstoque);

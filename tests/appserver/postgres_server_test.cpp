@@ -16,22 +16,10 @@ namespace dfe::appserver {
 namespace {
 
 // The same schema files, demo data and methods on PostgreSQL.
-class PostgresServer : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { cluster_ = db::testing::PostgresCluster::Start(whyNot_).release(); }
-    static void TearDownTestSuite() {
-        delete cluster_;
-        cluster_ = nullptr;
-    }
-    void SetUp() override {
-        if (!cluster_) GTEST_SKIP() << whyNot_;
-    }
-    static inline db::testing::PostgresCluster* cluster_ = nullptr;
-    static inline std::string whyNot_;
-};
+using PostgresServer = db::testing::PostgresTest;
 
 TEST_F(PostgresServer, InitAndParameterMethodsRunUnchanged) {
-    const std::string target = cluster_->NewDatabase();
+    const std::string target = NewDatabase();
     {
         auto db = db::OpenDatabase(target);
         const auto applied = ApplyMigrations(*db, EmbeddedSchemaFiles(), true);
@@ -101,7 +89,7 @@ std::string Deep(const Variant& v) {
 // The posting methods answer PostgreSQL's demo postings exactly as SQLite's: the same rows, values and
 // layouts.
 TEST_F(PostgresServer, PostingMethodsAnswerAsOnSqlite) {
-    const std::string target = cluster_->NewDatabase();
+    const std::string target = NewDatabase();
     ApplyMigrations(*db::OpenDatabase(target), EmbeddedSchemaFiles(), true);
     testing::TempDatabase sqliteFile;
     auto sqlite = sqliteFile.Open();
@@ -265,7 +253,7 @@ TEST_F(PostgresServer, PostingMethodsAnswerAsOnSqlite) {
 
 // The catalogue's and the item rules' questions answer PostgreSQL's demo as SQLite's.
 TEST_F(PostgresServer, CatalogueAndItemMethodsAnswerAsOnSqlite) {
-    const std::string target = cluster_->NewDatabase();
+    const std::string target = NewDatabase();
     ApplyMigrations(*db::OpenDatabase(target), EmbeddedSchemaFiles(), true);
     testing::TempDatabase sqliteFile;
     auto sqlite = sqliteFile.Open();

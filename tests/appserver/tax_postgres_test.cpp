@@ -13,19 +13,7 @@ namespace dfe::appserver {
 namespace {
 
 // The tax rules, work tables and payment terms on PostgreSQL answer as on SQLite.
-class TaxPostgres : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { cluster_ = db::testing::PostgresCluster::Start(whyNot_).release(); }
-    static void TearDownTestSuite() {
-        delete cluster_;
-        cluster_ = nullptr;
-    }
-    void SetUp() override {
-        if (!cluster_) GTEST_SKIP() << whyNot_;
-    }
-    static inline db::testing::PostgresCluster* cluster_ = nullptr;
-    static inline std::string whyNot_;
-};
+using TaxPostgres = db::testing::PostgresTest;
 
 // A work code, an item of beer generated twice under it (the second replaces the first in the totals), an
 // authorization's schedule and a supplier without a payment form.
@@ -68,7 +56,7 @@ std::vector<Variant> Answers(std::unique_ptr<db::Database> db) {
 }
 
 TEST_F(TaxPostgres, SchemaAppliesAndTheTaxCallsAnswerAsOnSqlite) {
-    const std::string target = cluster_->NewDatabase();
+    const std::string target = NewDatabase();
     ApplyMigrations(*db::OpenDatabase(target), EmbeddedSchemaFiles(), true);
     testing::TempDatabase sqliteFile;
     auto sqlite = sqliteFile.Open();

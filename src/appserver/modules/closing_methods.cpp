@@ -29,7 +29,7 @@ struct ClosingPackets {
 constexpr PostingTable kNotaFiscal{"NOTAFISCAL", "CDFILIAL", {}};
 constexpr PostingTable kItemProduto{"ITEMPRODUTO", "CDFILIAL", {"NRSEQITPROD"}};
 constexpr PostingTable kItemEncargo{"ITEMENCARGO", "CDFILIAL", {"CDENCARGO"}};
-constexpr PostingTable kContaPagar{"CONTAPAGAR", "CDFILIAL", {"NRSEQVENPAG"}};
+constexpr PostingTable kContaPagar{"CONTAPAGAR", "CDFILIAL", {"NRSEQVENPAG"}, {"VRORIGPAG", "VRATUAPAG"}};
 constexpr PostingTable kDadosAdic{"DADOSADIC", "CDFILIAL", {"NRDADOADIC"}};
 constexpr PostingTable kNFRelacAF{
     "NFRELACAF", "CDFILLANC", {"CDFILIAL", "NRAUTOFORN", "CDFILDEST", "CDPRODUTO", "CDMARCA", "DTPROGENTAF"}};

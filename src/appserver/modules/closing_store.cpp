@@ -1,5 +1,7 @@
 #include "appserver/modules/closing_store.h"
 
+#include "platform/core/decimal.h"
+#include "platform/core/invariant.h"
 #include "platform/core/text.h"
 
 #include <charconv>
@@ -49,6 +51,27 @@ struct Column {
     size_t field;
     std::string name;
 };
+
+// A posting's rows are written only under its own stored key: with an empty or placeholder number they would
+// land in no posting, or in another.
+void RequireKey(const PostingKey& key) {
+    DFE_INVARIANT(!key.branch.empty() && !key.number.empty() && key.number != kNewPostingNumber,
+                  "linhas do lançamento gravadas sem a sua chave");
+}
+
+// An amount with more decimals than its column keeps would be stored rounded on one database and whole on
+// the other.
+void RequireCents(const PostingTable& table, const std::vector<Column>& columns,
+                  const std::vector<Variant>& values) {
+    for (const Column& c : columns) {
+        for (const char* money : table.money) {
+            if (c.name != money) continue;
+            const Variant& v = values[c.field];
+            DFE_INVARIANT(v.IsNull() || decimal::HasScale(v.AsFloat(), 2),
+                          "valor em dinheiro com mais de duas casas decimais");
+        }
+    }
+}
 
 std::vector<Column> SharedColumns(db::Database& db, const PostingTable& table, const Packet& packet,
                                   ColumnMap map) {
@@ -242,6 +265,7 @@ std::optional<PostingKey> ClosingPostingKey(const std::optional<Packet>& header,
 void ApplyDelta(db::Database& db, const PostingTable& table, const Packet& delta, const PostingKey& key,
                 bool fresh) {
     if (delta.rows.empty()) return;
+    RequireKey(key);
     const std::vector<Column> columns = SharedColumns(db, table, delta, {});
     const std::string insertSql = InsertSql(table, columns);
     const std::string where = KeyWhere(table);
@@ -250,6 +274,7 @@ void ApplyDelta(db::Database& db, const PostingTable& table, const Packet& delta
         case RowStatus::Unmodified:
             break;
         case RowStatus::Inserted: {
+            RequireCents(table, columns, row.values);
             if (!fresh) {
                 const db::SqlParams keyParams = KeyOf(table, delta, row.values, key);
                 if (auto stored = StoredRow(db, table, columns, keyParams)) {
@@ -265,6 +290,7 @@ void ApplyDelta(db::Database& db, const PostingTable& table, const Packet& delta
             break;
         }
         case RowStatus::Modified: {
+            RequireCents(table, columns, row.values);
             const db::SqlParams keyParams = KeyOf(table, delta, row.original, key);
             const std::optional<PacketRow> stored = StoredRow(db, table, columns, keyParams);
             if (!stored) Conflict(table);
@@ -297,6 +323,7 @@ void ApplyDelta(db::Database& db, const PostingTable& table, const Packet& delta
 
 void ReplaceRows(db::Database& db, const PostingTable& table, const Packet& rows, const PostingKey& key,
                  ColumnMap map) {
+    RequireKey(key);
     db.Execute(std::string("DELETE FROM ") + table.name + " WHERE " + table.branchColumn +
                    " = :K_BRANCH AND NRLANCTONF = :K_NUMBER",
                {{"K_BRANCH", key.branch}, {"K_NUMBER", key.number}});

@@ -37,6 +37,8 @@ struct PostingTable {
     const char* name;
     const char* branchColumn; // the posting's branch in this table
     std::initializer_list<const char*> ownKey;
+    // Columns of money, kept to the cent.
+    std::initializer_list<const char*> money = {};
 };
 
 // Applies a dataset's delta to its table: inserts, modifications (located and compared by their original

@@ -294,6 +294,11 @@ double Unscaled(int64_t scaled, int digits) {
     return scaled < 0 ? -value : value;
 }
 
+bool HasScale(double value, int digits) {
+    const std::optional<int64_t> scaled = Scaled(value, digits);
+    return scaled && Unscaled(*scaled, digits) == value;
+}
+
 __extension__ typedef __int128 Int128;
 
 int64_t MulDivRound(int64_t a, int64_t b, int64_t divisor) {

@@ -30,6 +30,9 @@ std::optional<int64_t> ParseScaled(std::string_view text, int digits);
 std::optional<int64_t> Scaled(double value, int digits);
 // The double nearest to scaled / 10^digits, for the wire and the packets.
 double Unscaled(int64_t scaled, int digits);
+// Whether `value`, read in its shortest decimal form, has no more than `digits` decimals (an amount of money
+// at 2 is 10.05, not 10.049999999999999 or 10.005).
+bool HasScale(double value, int digits);
 // a * b / divisor rounded half away from zero, exactly (128-bit intermediate). Throws std::overflow_error
 // when the result does not fit; divisor must not be 0.
 int64_t MulDivRound(int64_t a, int64_t b, int64_t divisor);

@@ -1,4 +1,5 @@
 #include "platform/core/abort.h"
+#include "platform/core/invariant.h"
 #include "platform/data/data_error.h"
 #include "platform/data/dataset.h"
 
@@ -91,6 +92,9 @@ void DataSet::Post() {
     if (state_ == DataSetState::Browse) ThrowAbort();
     RequireUnchanged(editing, std::nullopt, "BeforePost");
     CheckRequired();
+    // A buffer of another width than the stored fields would put values under the wrong columns.
+    DFE_INVARIANT(IsEditing(state_) && editBuffer_.size() == static_cast<size_t>(dataFieldCount_),
+                  "registro gravado fora de edição ou com outro número de campos");
     const bool visible =
         (state_ == DataSetState::Edit || statusFilter_.Shows(RowStatus::Inserted)) &&
         (!filtered_ || PassesFilter(state_ == DataSetState::Insert ? editBuffer_ : EditedRow()));

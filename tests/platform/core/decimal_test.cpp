@@ -147,6 +147,28 @@ TEST(Decimal, ScaledAmountsReadTheWrittenValueAndRoundHalfAwayFromZero) {
     EXPECT_EQ(Unscaled(165, 4), 0.0165);
 }
 
+TEST(Decimal, AmountsKeptToTheCentHaveScaleTwo) {
+    struct Case {
+        double value;
+        bool cents;
+    };
+    const Case cases[] = {
+        {0, true},
+        {10.05, true},
+        {-3.1, true},
+        {1234567.89, true},
+        {decimal::Round(1.15 * 3, 2), true},
+        {1.15 * 3, false},
+        {10.005, false},
+        {-0.001, false},
+        {std::nan(""), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HasScale(c.value, 2), c.cents) << ToShortest(c.value);
+    EXPECT_TRUE(HasScale(12.3456, 4));
+    EXPECT_FALSE(HasScale(12.3456, 3));
+}
+
 TEST(Decimal, MulDivRoundsHalfAwayFromZeroExactly) {
     EXPECT_EQ(MulDivRound(310000, 180000, 1000000), 55800); // 3100.00 at 18%
     EXPECT_EQ(MulDivRound(5, 1, 2), 3);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <netinet/in.h>
 #include <optional>
 #include <string>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -98,6 +100,39 @@ private:
     std::string dir_;
     int port_ = 0;
     int databases_ = 0;
+};
+
+// The fixture of every PostgreSQL test: one cluster for the whole test program, started by the first test
+// that needs it and stopped when the program ends. Where it cannot start, the test is skipped on a
+// developer's machine but fails in CI (CI set), which installs PostgreSQL: a database test that quietly does
+// not run there proves nothing.
+class PostgresTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (Cluster()) return;
+        if (std::getenv("CI")) FAIL() << WhyNot();
+        GTEST_SKIP() << WhyNot();
+    }
+    // False when SetUp failed or skipped: a fixture's own SetUp stops there.
+    bool Started() const { return Cluster() != nullptr; }
+    static std::string NewDatabase() { return Cluster()->NewDatabase(); }
+
+private:
+    struct Shared {
+        std::string whyNot;
+        std::unique_ptr<PostgresCluster> cluster = PostgresCluster::Start(whyNot);
+        const pid_t owner = getpid();
+        // A forked child that exits normally must not stop the program's cluster.
+        ~Shared() {
+            if (getpid() != owner) (void)cluster.release();
+        }
+    };
+    static Shared& TheShared() {
+        static Shared shared;
+        return shared;
+    }
+    static PostgresCluster* Cluster() { return TheShared().cluster.get(); }
+    static const std::string& WhyNot() { return TheShared().whyNot; }
 };
 
 } // namespace dfe::db::testing

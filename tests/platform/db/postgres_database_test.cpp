@@ -7,16 +7,12 @@
 namespace dfe::db {
 namespace {
 
-class PostgresDatabaseTest : public ::testing::Test {
+class PostgresDatabaseTest : public testing::PostgresTest {
 protected:
-    static void SetUpTestSuite() { cluster_ = testing::PostgresCluster::Start(whyNot_).release(); }
-    static void TearDownTestSuite() {
-        delete cluster_;
-        cluster_ = nullptr;
-    }
     void SetUp() override {
-        if (!cluster_) GTEST_SKIP() << whyNot_;
-        target_ = cluster_->NewDatabase();
+        PostgresTest::SetUp();
+        if (!Started()) return;
+        target_ = NewDatabase();
         db_ = OpenDatabase(target_);
         db_->ExecuteScript(
             "CREATE TABLE FORNECEDOR (CDFORNECED VARCHAR(21) PRIMARY KEY, NMRAZSOCFORN VARCHAR(40),"
@@ -25,8 +21,6 @@ protected:
             "INSERT INTO FORNECEDOR VALUES ('J2', 'Beta', 2.5, NULL, NULL, 'nota');");
     }
 
-    static inline testing::PostgresCluster* cluster_ = nullptr;
-    static inline std::string whyNot_;
     std::string target_;
     std::unique_ptr<Database> db_;
 };
