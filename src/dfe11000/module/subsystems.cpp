@@ -21,7 +21,7 @@ Subsystems::Subsystems(TfrmLancNFEntrada& form)
       list(form),
       loader(form),
       editing(form),
-      release(form),
+      release({.frame = form.frame, .server = form.server, .data = {form.data.cdsRomaneioNF, form.data.cdsNotaFiscal, form.data.cdsParamDFE, form.data.cdsLiberacao}, .branchUi = form.ui, .documentUi = form.ui}),
       charges(form),
       related(form),
       taxes(form),
