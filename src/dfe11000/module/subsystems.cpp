@@ -28,7 +28,7 @@ Subsystems::Subsystems(TfrmLancNFEntrada& form)
       payables(form),
       closing(form),
       errors(form),
-      deletion(form) {}
+      deletion({.frame = form.frame, .server = form.server, .data = {form.data.cdsRomaneioNF, form.data.cdsNotaFiscal, form.data.cdsParamDFE, form.data.cdsMovOcorr, form.data.cdsErrosFech, form.data.cdsProdIrreg}, .branchUi = form.ui, .commandUi = form.ui, .pageUi = form.ui, .headerLookups = form.lookups, .header = header, .accessKey = accessKey, .loader = loader, .editing = editing, .release = release, .errors = errors, .posting = form}) {}
 // clang-format on
 
 } // namespace dfe::dfe11000
