@@ -27,7 +27,7 @@ Subsystems::Subsystems(TfrmLancNFEntrada& form)
       taxes(form),
       payables(form),
       closing(form),
-      errors(form),
+      errors({.frame = form.frame, .closingFlags = form.closingFlags, .dtmRotiFiscal = form.dtmRotiFiscal, .filterDialog = [&form] { return form.frmFiltroNFEntrada.get(); }, .data = {form.data.cdsErrosFech, form.data.cdsErrosVisual, form.data.cdsProdIrreg, form.data.cdsRomaneioNF, form.data.cdsNotaFiscal, form.data.cdsItemProduto, form.data.cdsTrabItProImpos, form.data.cdsTrabImposNFTot, form.data.cdsParamDFE, form.data.dtsNotaFiscal}, .branchUi = form.ui, .commandUi = form.ui, .pageUi = form.ui, .headerUi = form.ui, .documentUi = form.ui, .itemUi = form.ui, .transportUi = form.ui, .header = header, .loader = loader, .editing = editing, .closing = closing, .posting = form}),
       deletion({.frame = form.frame, .server = form.server, .data = {form.data.cdsRomaneioNF, form.data.cdsNotaFiscal, form.data.cdsParamDFE, form.data.cdsMovOcorr, form.data.cdsErrosFech, form.data.cdsProdIrreg}, .branchUi = form.ui, .commandUi = form.ui, .pageUi = form.ui, .headerLookups = form.lookups, .header = header, .accessKey = accessKey, .loader = loader, .editing = editing, .release = release, .errors = errors, .posting = form}) {}
 // clang-format on
 
