@@ -22,7 +22,7 @@ Subsystems::Subsystems(TfrmLancNFEntrada& form)
       loader(form),
       editing(form),
       release({.frame = form.frame, .server = form.server, .data = {form.data.cdsRomaneioNF, form.data.cdsNotaFiscal, form.data.cdsParamDFE, form.data.cdsLiberacao}, .branchUi = form.ui, .documentUi = form.ui}),
-      charges(form),
+      charges({.frame = form.frame, .data = {form.data.cdsNotaFiscal, form.data.cdsItemEncargo, form.data.cdsDadosAdic}, .ui = form.ui, .lookups = form.lookups, .headerLookups = form.lookups, .header = header, .origin = origin, .loader = loader}),
       related(form),
       taxes(form),
       payables(form),
