@@ -220,7 +220,7 @@ void PayableRules::cdsContaPagarBeforePost() {
 }
 
 void PayableRules::cdsContaPagarBeforeDelete() {
-    ConfirmDetailDeletion(form_, data_.cdsContaPagar);
+    ConfirmDetailDeletion(form_.frame, data_.cdsNotaFiscal, data_.cdsContaPagar);
 }
 
 std::string PayableRules::IDSTATPAGText(const Field& status) const {

@@ -165,7 +165,7 @@ void RelatedDocumentRules::cdsItemNotaFiscAfterCancel() {
 void RelatedDocumentRules::cdsItemNotaFiscBeforeDelete() {
     if (form_.ActiveControl() != ui_.dbgItemNotaFisc) return;
     if (!Cli_dfe11000().boInsert) ThrowAbort();
-    ConfirmDetailDeletion(form_, data_.cdsItemNotaFisc);
+    ConfirmDetailDeletion(form_.frame, data_.cdsNotaFiscal, data_.cdsItemNotaFisc);
 }
 
 // ---- Choosing in the search
