@@ -14,7 +14,7 @@ Subsystems::Subsystems(TfrmLancNFEntrada& form)
       origin(form),
       participants(form),
       transport(form),
-      items(form),
+      items({.frame = form.frame, .server = form.server, .data = {form.data.cdsRomaneioNF, form.data.cdsNotaFiscal, form.data.cdsItemProduto, form.data.cdsItemProdutoAux, form.data.cdsItemNotaFisc, form.data.cdsItemNFOrigem, form.data.cdsContaPagar, form.data.cdsTrabItProImpos, form.data.cdsTrabImposNFTot, form.data.cdsNFRelacAF, form.data.cdsProdRelacServ, form.data.cdsProdXFornDF, form.data.cdsEtiqRegera, form.data.cdsProdFili, form.data.cdsVerifLote, form.data.cdsDadosLoteXML, form.data.cdsVd_QuantDev, form.data.cdsCustoCmpProd, form.data.cdsVerifNFImpAF, form.data.cdsVd_ProdAudit, form.data.cdsParamDFE, form.data.cdsParamForne, form.data.cdsParamGeral, form.data.dtsItemNFOrigem, form.data.dtsProdRelacServ}, .ui = form.ui, .commandUi = form.ui, .pageUi = form.ui, .headerUi = form.ui, .documentUi = form.ui, .originUi = form.ui, .lookups = form.lookups, .headerLookups = form.lookups, .postingLookups = form.lookups, .parameters = parameters, .header = header, .origin = origin, .taxes = taxes, .payables = payables, .errors = errors, .loader = loader, .posting = form}),
       layout(form),
       branch(form),
       keys(form),
