@@ -7,6 +7,8 @@
 #include "dfe11000/header/header_lookups.h"
 #include "dfe11000/header/header_rules.h"
 #include "dfe11000/items/item_controls.h"
+#include "dfe11000/items/item_rules.h"
+#include "dfe11000/items/payables.h"
 #include "dfe11000/module/frame_controls.h"
 #include "dfe11000/module/module_frame.h"
 #include "dfe11000/module/module_helpers.h"
@@ -131,17 +133,8 @@ void ClosingRules::Renumber(const std::string& posting) {
         header.Post();
     }
     const FlagDuring renumbering(Cli_dfe11000().boAtuaNovoCod, true, false);
-    for (DataSet* ds : {&data_.cdsItemProduto, &data_.cdsContaPagar}) {
-        if (!ds->Active()) continue;
-        ControlsPause quiet(*ds);
-        for (ds->First(); !ds->Eof(); ds->Next()) {
-            if (FieldText(*ds, "NRLANCTONF") != kNewNumber) continue;
-            ds->Edit();
-            ds->FieldByName("NRLANCTONF").SetAsString(posting);
-            ds->Post();
-        }
-        ds->First();
-    }
+    items_.Renumber(posting);
+    payables_.Renumber(posting);
 }
 
 void ClosingRules::UpdateListRow(const std::string& stockPosting) {
@@ -180,29 +173,13 @@ void ClosingRules::UpdateListRow(const std::string& stockPosting) {
 // ---- Failure
 
 void ClosingRules::Failed() {
-    RestoreMarkedRows();
-    data_.cdsErrosVisual.EmptyOrCreateDataSet();
-    data_.cdsProdIrreg.EmptyOrCreateDataSet();
+    // The rows removed before the call come back, still marked: the clerk sees what he marked.
+    items_.RestoreMarkedRows();
     errors_.MontaErrosVisual();
     ShowTaxColumns();
     closingFlags_.boPedeSenhaFech = false;
     errors_.mnuErrosLancClick();
     if (closingFlags_.boBaseMensal) editing_.Cancel();
-}
-
-// The rows removed before the call come back, still marked: the clerk sees what he marked.
-void ClosingRules::RestoreMarkedRows() {
-    for (DataSet* ds : {&data_.cdsNFRelacAF, &data_.cdsItemProduto}) {
-        if (!ds->Active()) continue;
-        ControlsPause quiet(*ds);
-        ds->SetStatusFilter(StatusFilter::DeletedOnly());
-        while (!ds->IsEmpty()) {
-            ds->First();
-            ds->RevertRecord();
-        }
-        ds->SetStatusFilter(StatusFilter::Default());
-        ds->First();
-    }
 }
 
 void ClosingRules::ShowTaxColumns() {

@@ -37,6 +37,7 @@ class OriginRules;
 class ParticipantRules;
 class TransportRules;
 class ItemRules;
+class RelatedDocumentRules;
 class TaxRules;
 class PayableRules;
 class ReleaseRules;
@@ -63,8 +64,6 @@ public:
         DataSet& cdsRateioNF;
         DataSet& cdsEntrega;
         DataSet& cdsErrosFech;
-        DataSet& cdsErrosVisual;
-        DataSet& cdsProdIrreg;
         DataSet& cdsParamDFE;
         DataSet& cdsParamForne;
         DataSet& cdsParamEmpresa;
@@ -92,6 +91,7 @@ public:
         ParticipantRules& participants;
         TransportRules& transport;
         ItemRules& items;
+        RelatedDocumentRules& related;
         TaxRules& taxes;
         PayableRules& payables;
         ReleaseRules& release;
@@ -133,7 +133,6 @@ private:
     void Tail();
     void Renumber(const std::string& posting);
     void UpdateListRow(const std::string& stockPosting);
-    void RestoreMarkedRows();
     void ShowTaxColumns();
     void EnableBranchSelectors();
 
@@ -157,6 +156,7 @@ private:
     ParticipantRules& participants_;
     TransportRules& transport_;
     ItemRules& items_;
+    RelatedDocumentRules& related_;
     TaxRules& taxes_;
     PayableRules& payables_;
     ReleaseRules& release_;

@@ -14,6 +14,7 @@
 #include "dfe11000/items/item_controls.h"
 #include "dfe11000/items/item_rules.h"
 #include "dfe11000/items/payables.h"
+#include "dfe11000/items/related_documents.h"
 #include "dfe11000/items/taxes.h"
 #include "dfe11000/module/frame_controls.h"
 #include "dfe11000/module/module_frame.h"
@@ -81,8 +82,9 @@ ClosingRules::ClosingRules(const Parts& parts)
       transportUi_(parts.transportUi), headerLookups_(parts.headerLookups), parameters_(parts.parameters),
       header_(parts.header), document_(parts.document), accessKey_(parts.accessKey), origin_(parts.origin),
       participants_(parts.participants), transport_(parts.transport), items_(parts.items),
-      taxes_(parts.taxes), payables_(parts.payables), release_(parts.release), errors_(parts.errors),
-      list_(parts.list), loader_(parts.loader), editing_(parts.editing), posting_(parts.posting) {
+      related_(parts.related), taxes_(parts.taxes), payables_(parts.payables), release_(parts.release),
+      errors_(parts.errors), list_(parts.list), loader_(parts.loader), editing_(parts.editing),
+      posting_(parts.posting) {
     frame_.form.msgPadrao.AddLines(kMessages);
     frame_.msgPadrao2.AddLines(kMessages2);
 }
@@ -232,8 +234,7 @@ void ClosingRules::CheckItems() {
     if (!otherInvoices && noRelated && code == "11")
         stop(1, transportUi_.nbkTransport, transportUi_.dbgItemSemNF, "ItemSemNF_Inf");
     if (noItems && code == "11" && header.State() == DataSetState::Insert && noRelated) {
-        if (!related.Active()) related.CreateDataSet();
-        related.Append();
+        related_.StartRow();
         support::MensErro(frame_.form.msgPadrao, "Lanc_Inf", true);
     }
     if (OneOf(code, {"03", "05", "11"})) PostIfEditing(related);
@@ -360,21 +361,9 @@ void ClosingRules::PostForCall() {
 }
 
 void ClosingRules::RemoveMarkedRows() {
-    const auto removeMarked = [](DataSet& ds) {
-        if (!ds.Active() || ds.ChangeCount() == 0) return;
-        ControlsPause quiet(ds);
-        ds.First();
-        while (!ds.Eof()) {
-            if (FieldText(ds, "IDDELETE") == "S") {
-                ds.Delete();
-            } else {
-                ds.Next();
-            }
-        }
-    };
-    removeMarked(data_.cdsNFRelacAF);
+    items_.RemoveMarkedRelations();
     const FlagDuring manipulating(Cli_dfe11000().boManipStatus, true, false);
-    removeMarked(data_.cdsItemProduto);
+    items_.RemoveMarkedItems();
 }
 
 // A posting moved to another state or municipality is checked again against the supplier's product rules.
@@ -418,13 +407,8 @@ void ClosingRules::CheckProductsBySupplier() {
 void ClosingRules::CollectArguments(net::FechaNotaFiscalArgs& args, const std::string& releaseCodes) {
     ModuleState& st = Cli_dfe11000();
     DataSet& header = data_.cdsNotaFiscal;
-    DataSet& totals = data_.cdsTrabImposNFTot;
-    // Totals the clerk did not touch are sent as seen, so the server checks them.
-    if (totals.Active() && !totals.IsEmpty() && totals.ChangeCount() == 0) {
-        totals.Edit();
-        totals.FieldByName("IDAVISOSTOT").SetAsString("01");
-        totals.Post();
-    }
+    const DataSet& totals = data_.cdsTrabImposNFTot;
+    taxes_.SendTotalsAsSeen();
     errors_.ClearLists();
 
     const DateTime entry = header.FieldByName("DTENTRSAID").AsDateTime().DatePart();
@@ -501,7 +485,7 @@ void ClosingRules::CallServer(net::FechaNotaFiscalArgs& args) {
             return net::ToCallArgs(args);
         },
         options);
-    data_.cdsErrosFech.SetData(answer);
+    errors_.TakeAnswer(answer);
     Cli_dfe11000().boHabEtiq = true;
 }
 

@@ -83,7 +83,7 @@ void DeletionRules::CallServer(const std::string& releaseText) {
             return net::ToCallArgs(args);
         },
         options);
-    data_.cdsErrosFech.SetData(answer);
+    errors_.TakeAnswer(answer);
 }
 
 void DeletionRules::Deleted() {
@@ -105,7 +105,7 @@ void DeletionRules::Stop(const std::string& text, const char* code) {
 
 void DeletionRules::Refused() {
     DataSet& rows = data_.cdsErrosFech;
-    DataSet& irregular = data_.cdsProdIrreg;
+    const DataSet& irregular = data_.cdsProdIrreg;
     auto holds = [&](const char* code) {
         bool found = false;
         for (int at = 1; at <= rows.RecordCount() && !found; ++at)
@@ -132,9 +132,7 @@ void DeletionRules::Refused() {
             object3 = FieldText(rows, "CDOBJETO3");
         });
         if (code == net::deletion_row::kNegativeStock) {
-            irregular.Append();
-            irregular.FieldByName("CDPRODUTO").SetAsString(text::Left(object, 10));
-            irregular.Post();
+            errors_.AddIrregularProduct(text::Left(object, 10));
             continue;
         }
         for (const char* stop : {"Nao_Excl", "Amostra_Cad", "Nota_Emit", "Lanc_Aprov"})

@@ -30,8 +30,8 @@ ErrorListRules::ErrorListRules(const Parts& parts)
       filterDialog_(parts.filterDialog), data_(parts.data), branchUi_(parts.branchUi),
       commandUi_(parts.commandUi), pageUi_(parts.pageUi), headerUi_(parts.headerUi),
       documentUi_(parts.documentUi), itemUi_(parts.itemUi), transportUi_(parts.transportUi),
-      header_(parts.header), loader_(parts.loader), editing_(parts.editing), closing_(parts.closing),
-      posting_(parts.posting) {
+      header_(parts.header), items_(parts.items), taxes_(parts.taxes), loader_(parts.loader),
+      editing_(parts.editing), closing_(parts.closing), posting_(parts.posting) {
     frame_.form.msgPadrao.AddLines(kErrorListMessages);
     frame_.msgPadrao2.AddLines(kErrorListMessages2);
 }
@@ -205,6 +205,10 @@ bool ErrorListRules::ResultErroItem(const std::string& product) {
 std::string ErrorListRules::ResultIrreg() {
     const DataSet& irregular = data_.cdsProdIrreg;
     return irregular.Active() && !irregular.IsEmpty() ? "#LIB00200_3#" : "0#LIB00200_2#";
+}
+
+void ErrorListRules::TakeAnswer(const Variant& rows) {
+    data_.cdsErrosFech.SetData(rows);
 }
 
 void ErrorListRules::ClearLists() {

@@ -14,6 +14,7 @@
 namespace dfe {
 class DataSet;
 class DataSource;
+class Variant;
 } // namespace dfe
 
 namespace dfe::support {
@@ -35,6 +36,8 @@ struct ItemControls;
 struct TransportControls;
 class ClosingRules;
 class HeaderRules;
+class ItemRules;
+class TaxRules;
 class PostingEditor;
 class PostingLoader;
 
@@ -49,7 +52,6 @@ public:
         DataSet& cdsItemProduto;
         DataSet& cdsTrabItProImpos;
         DataSet& cdsTrabImposNFTot;
-        DataSet& cdsParamDFE;
         DataSource*& dtsNotaFiscal;
     };
     struct Parts {
@@ -67,6 +69,8 @@ public:
         ItemControls& itemUi;
         TransportControls& transportUi;
         HeaderRules& header;
+        ItemRules& items;
+        TaxRules& taxes;
         PostingLoader& loader;
         PostingEditor& editing;
         ClosingRules& closing;
@@ -92,6 +96,10 @@ public:
     std::string ResultIrreg();
     // Empties the closing's rows, the visible list and the irregular products.
     void ClearLists();
+    // The coded rows a closing or a deletion answered.
+    void TakeAnswer(const Variant& rows);
+    // A product whose stock would become irregular.
+    void AddIrregularProduct(const std::string& product);
     // The closing's rows hold one of this code (in any letter case).
     bool HasClosingRow(std::string_view code);
     // CDOBJETO of the first closing row of the code; empty when there is none.
@@ -111,7 +119,6 @@ private:
     ErrorTexts Texts() const;
     ClosingRow CurrentRow() const;
     void AppendVisible(const RowOutcome& row);
-    void AddIrregularProduct(const std::string& product);
     [[noreturn]] void StopWith(const RowOutcome& stop);
     [[noreturn]] void AskSupplierLimit();
     void OpenMonthlyBase();
@@ -132,6 +139,8 @@ private:
     ItemControls& itemUi_;
     TransportControls& transportUi_;
     HeaderRules& header_;
+    ItemRules& items_;
+    TaxRules& taxes_;
     PostingLoader& loader_;
     PostingEditor& editing_;
     ClosingRules& closing_;

@@ -4,6 +4,8 @@
 #include "dfe11000/header/header_controls.h"
 #include "dfe11000/header/header_rules.h"
 #include "dfe11000/items/item_controls.h"
+#include "dfe11000/items/item_rules.h"
+#include "dfe11000/items/taxes.h"
 #include "dfe11000/module/caption_group_box.h"
 #include "dfe11000/module/frame_controls.h"
 #include "dfe11000/module/module_frame.h"
@@ -13,64 +15,21 @@
 #include "platform/core/text.h"
 
 namespace dfe::dfe11000 {
-namespace {
-
-// Writes the fields into the located row of a working dataset with its controls asleep; a dataset that is
-// closed or has no such row is left alone. The item taxes show one item at a time: a mark for another item's
-// tax is searched among all of them, not lost.
-void WriteLocated(DataSet& ds, std::string_view keys, const std::vector<Variant>& values,
-                  const std::function<void(DataSet&)>& write) {
-    if (!ds.Active()) return;
-    ControlsPause pause(ds);
-    const bool filtered = ds.Filtered();
-    if (filtered) ds.SetFiltered(false);
-    try {
-        if (!ds.IsEmpty() && ds.Locate(keys, values)) {
-            ds.Edit();
-            write(ds);
-            ds.Post();
-        }
-    } catch (...) {
-        if (InEdit(ds)) ds.Cancel();
-        if (filtered) ds.SetFiltered(true);
-        throw;
-    }
-    if (filtered) ds.SetFiltered(true);
-}
-
-} // namespace
-
 void ErrorListRules::Atualiza_ErrosAvisos() {
     const ClosingRow row = CurrentRow();
     ModuleState& state = Cli_dfe11000();
     if (row.object == "ITEMPROCFOP" || row.object == "ITEMPRODUTO") {
         // The item's own checks are not the server's findings: they stay out of the way.
         FlagDuring quiet(state.boAtuaNovoCod, true, false);
-        WriteLocated(data_.cdsItemProduto, "NRSEQITPROD", {Variant(row.object2)}, [&](DataSet& items) {
-            if (row.object == "ITEMPROCFOP") {
-                items.FieldByName("CDFISOPEITEM").SetAsString(row.object4);
-            } else {
-                items.FieldByName("IDAVISOSITEM").SetAsString(row.object3);
-                items.FieldByName("CDSITUTRIBPR").SetAsString(row.object4);
-            }
-        });
+        if (row.object == "ITEMPROCFOP")
+            items_.TakeClosingCfop(row.object2, row.object4);
+        else
+            items_.TakeClosingWarnings(row.object2, row.object3, row.object4);
     } else if (row.object == "TRABITPROIMPOS") {
-        const bool hideCredited = FieldText(data_.cdsParamDFE, "IDPERVISIMPSCRE") == "N";
-        WriteLocated(data_.cdsTrabItProImpos, "NRSEQIMPOIT;CDIMPOSTOIT",
-                     {Variant(text::Left(row.object2, 4)), Variant(text::Mid(row.object2, 4, 2))},
-                     [&](DataSet& taxes) {
-                         taxes.FieldByName("IDAVISIMPOIT").SetAsString(row.object3);
-                         taxes.FieldByName("VRIMPOSIT").SetAsFloat(row.value);
-                         const std::string fiscal = FieldText(taxes, "CDFISCIMPOIT");
-                         const bool hidden = hideCredited && (fiscal == "2" || fiscal == "3");
-                         taxes.FieldByName("VRIMPOSVISUIT").SetAsFloat(hidden ? 0.0 : row.value);
-                     });
+        taxes_.TakeClosingItemTax(text::Left(row.object2, 4), text::Mid(row.object2, 4, 2), row.object3,
+                                  row.value);
     } else if (row.object == "TRABIMPOSNFTOT") {
-        WriteLocated(data_.cdsTrabImposNFTot, "CDIMPOSTOT", {Variant(row.object2)}, [&](DataSet& totals) {
-            totals.FieldByName("IDAVISOSTOT").SetAsString(row.object3);
-            totals.FieldByName("IDERROSTOT").SetAsString(row.object4);
-            totals.FieldByName("VRIMPOSTOT").SetAsFloat(row.value);
-        });
+        taxes_.TakeClosingTotal(row.object2, row.object3, row.object4, row.value);
     } else if (row.code == "NOTAFISCAL") {
         DataSet& header = data_.cdsNotaFiscal;
         if (!header.Active() || header.IsEmpty()) return;

@@ -3,6 +3,7 @@
 #include "dfe11000/items/detail_deletion.h"
 #include "dfe11000/items/item_lookups.h"
 #include "dfe11000/items/payables.h"
+#include "dfe11000/items/row_writes.h"
 #include "dfe11000/items/typed_number.h"
 #include "dfe11000/module/frame_controls.h"
 #include "dfe11000/module/module_frame.h"
@@ -297,6 +298,10 @@ void PayableRules::dbgContaPagarEditButtonClick() {
         frame_.form.msgPadrao.Msg("TpCtPag") + "|" + frame_.form.msgPadrao.Msg("N_TpCtPag");
     if (!support::Pesquisar(title, lookups_.dtsTpCtPag)) return;
     EditFieldText(data_.cdsContaPagar, "CDTPCTPAGAR", FieldText(types, "CDTPCTPAGAR"));
+}
+
+void PayableRules::Renumber(const std::string& posting) {
+    ReplacePostingNumber(data_.cdsContaPagar, posting);
 }
 
 // ---- Commands

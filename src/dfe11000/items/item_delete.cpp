@@ -106,21 +106,7 @@ void ItemRules::MarkDeleted() {
     }
     FlagAfRelations("S");
 
-    // The item's taxes go with it; those of the other items stay.
-    DataSet& taxes = data_.cdsTrabItProImpos;
-    if (taxes.Active()) {
-        const std::string sequence = FieldText(items, "NRSEQITPROD");
-        const bool filtered = taxes.Filtered();
-        taxes.SetFiltered(false);
-        for (taxes.First(); !taxes.Eof();) {
-            if (FieldText(taxes, "NRSEQIMPOIT") == sequence) {
-                taxes.Delete();
-            } else {
-                taxes.Next();
-            }
-        }
-        taxes.SetFiltered(filtered);
-    }
+    taxes_.RemoveItemTaxes(FieldText(items, "NRSEQITPROD"));
     if (data_.cdsNotaFiscal.State() == DataSetState::Browse) data_.cdsNotaFiscal.Edit();
     items.Edit();
     items.FieldByName("IDDELETE").SetAsString("S");

@@ -269,17 +269,7 @@ void ItemRules::RenumberItem(const std::string& number) {
         if (taken) return;
     }
     items.FieldByName("NRSEQITPROD").SetAsString(number);
-    DataSet& taxes = data_.cdsTrabItProImpos;
-    if (!taxes.Active() || !taxes.FindField("NRSEQIMPOIT")) return;
-    const bool filtered = taxes.Filtered();
-    taxes.SetFiltered(false);
-    for (taxes.First(); !taxes.Eof(); taxes.Next()) {
-        if (FieldText(taxes, "NRSEQIMPOIT") != current) continue;
-        taxes.Edit();
-        taxes.FieldByName("NRSEQIMPOIT").SetAsString(number);
-        taxes.Post();
-    }
-    taxes.SetFiltered(filtered);
+    taxes_.RenumberItemTaxes(current, number);
 }
 
 void ItemRules::cdsItemProdutoBeforePost() {

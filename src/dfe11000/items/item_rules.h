@@ -51,7 +51,6 @@ public:
         DataSet& cdsItemNFOrigem;
         DataSet& cdsContaPagar;
         DataSet& cdsTrabItProImpos;
-        DataSet& cdsTrabImposNFTot;
         DataSet& cdsNFRelacAF;
         DataSet& cdsProdRelacServ;
         DataSet& cdsProdXFornDF;
@@ -95,6 +94,10 @@ public:
     explicit ItemRules(const Parts& parts);
     void Wire();
 
+    // ---- Row start (row_start.cpp)
+    // A new row in the item grid, focused at its first column.
+    void StartNextItem();
+
     // ---- Product (product_entry.cpp)
     // Checks the current row's product and fills its name, unit and codes; `zeroValues` also clears its
     // quantity, prices and discounts (a new product was chosen).
@@ -109,6 +112,9 @@ public:
     // The lot, manufacturing and expiry dates the electronic invoice gives the current row
     // (stLoteProdXML...), when the header came from one with its key.
     void ReadXmlLot();
+    // The current row's lot, or none (its lot and sublot blank).
+    void SetLot(const std::string& lot);
+    void ClearLot();
     // The placement dialog for the current row, in the variant the operation type asks; `asInserted` shows
     // it as for a new row. False when the clerk abandoned it (the row was cancelled).
     bool PlacementDialog(bool asInserted = false);
@@ -135,6 +141,19 @@ public:
     // ---- The item grids (item_grid.cpp)
     // Leaving dbgItemProduto or dbgItemsNFForn: the row being typed is stored, or dropped without a product.
     void GridExit(DBGrid& grid);
+
+    // ---- What a closing does to the items (item_closing.cpp)
+    // Rows marked deleted leave before the posting is sent: the AF relations, then the items.
+    void RemoveMarkedRelations();
+    void RemoveMarkedItems();
+    // ... and come back, still marked, when the closing failed.
+    void RestoreMarkedRows();
+    // The server's posting number replaces the placeholder.
+    void Renumber(const std::string& posting);
+    // The warning of a closing's row for the item `sequence`: its CFOP, or its warnings and CST.
+    void TakeClosingCfop(const std::string& sequence, const std::string& cfop);
+    void TakeClosingWarnings(const std::string& sequence, const std::string& warnings,
+                             const std::string& cst);
 
 private:
     // ---- Commands

@@ -6,6 +6,7 @@
 #include "dfe11000/header/origin_rules.h"
 #include "dfe11000/items/item_controls.h"
 #include "dfe11000/items/item_rules.h"
+#include "dfe11000/items/taxes.h"
 #include "dfe11000/items/typed_number.h"
 #include "dfe11000/module/frame_controls.h"
 #include "dfe11000/module/module_helpers.h"
@@ -154,21 +155,7 @@ void ItemRules::Atualiza_Valores() {
         if (!carrierNumber.empty() && FieldText(carrier, "NRINSJURTRAN") == carrierNumber)
             header.FieldByName("IDTPIJURTRAN").SetAsString(FieldText(carrier, "IDTPIJURTRAN"));
     }
-    DataSet& totals = data_.cdsTrabImposNFTot;
-    DataSet& taxes = data_.cdsTrabItProImpos;
-    if (totals.Active() && taxes.Active()) {
-        taxes.SetFiltered(false);
-        for (totals.First(); !totals.Eof();) {
-            const bool orphan = FieldText(totals, "IDPRODNOTA") == "P" &&
-                                !taxes.Locate("CDIMPOSTOIT", Variant(FieldText(totals, "CDIMPOSTOT")));
-            if (orphan) {
-                totals.Delete();
-            } else {
-                totals.Next();
-            }
-        }
-        taxes.SetFiltered(true);
-    }
+    taxes_.DropOrphanTotals();
     ModuleState& state = Cli_dfe11000();
     state.stCdProdEmiss = ui_.dbeCdProdEmiss->Text();
     state.stDsProdEmiss = ui_.dreDsProdEmiss->Text();

@@ -60,6 +60,8 @@ public:
     void GravaVencimento();
     // Refuses the first installment due before the issue date.
     void Vd_DataVenc();
+    // The server's posting number replaces the placeholder.
+    void Renumber(const std::string& posting);
 
 private:
     double TotalVencimentos();

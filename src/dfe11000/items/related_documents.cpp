@@ -178,6 +178,12 @@ void RelatedDocumentRules::cdsItemNotaFiscBeforeDelete() {
     ConfirmDetailDeletion(frame_, data_.cdsNotaFiscal, data_.cdsItemNotaFisc);
 }
 
+void RelatedDocumentRules::StartRow() {
+    DataSet& related = data_.cdsItemNotaFisc;
+    if (!related.Active()) related.CreateDataSet();
+    related.Append();
+}
+
 // ---- Choosing in the search
 
 void RelatedDocumentRules::LoadCandidates(const std::string& kind) {
@@ -394,21 +400,19 @@ bool RelatedDocumentRules::FillItemLot() {
     }
     if (FieldText(params, "IDCTRLESTQ") != "S" || state.stSugAlmoEstPr != "N") {
         if (state.stSugAlmoEstPr == "N") {
-            EditFieldText(items, "NRLOTEESTQ", " ");
-            EditFieldText(items, "NRSUBLOTE", " ");
+            items_.ClearLot();
         }
         return true;
     }
     const std::string updatesStock = FieldText(headerLookups_.qryTipoOperac, "IDATUESTTPOP");
     if (!LotControlled() || !useLot) {
-        EditFieldText(items, "NRLOTEESTQ", " ");
-        EditFieldText(items, "NRSUBLOTE", " ");
+        items_.ClearLot();
         return updatesStock != "S" || items_.PlacementDialog(true);
     }
     items_.ReadXmlLot();
     const std::string authorizedLot = AuthorizationLot();
     if (!authorizedLot.empty()) {
-        EditFieldText(items, "NRLOTEESTQ", authorizedLot);
+        items_.SetLot(authorizedLot);
         return true;
     }
     // Asked again for the same item until it has its lot; abandoning the dialog ends the batch.

@@ -67,6 +67,9 @@ public:
     // the clerk to say. Ends early when the clerk abandons the placement of an item.
     void PreencheLote();
 
+    // A new row, the list created first when the posting has none yet.
+    void StartRow();
+
     // ---- Events
     // The reference column's button of either grid: the multi-select search of the candidates.
     void dbgItemNotaFiscEditButtonClick();

@@ -77,6 +77,13 @@ void ItemRules::cdsItemProdutoBeforeInsert() {
     ui_.dbgItemProduto->SetSelectedIndex(0);
 }
 
+void ItemRules::StartNextItem() {
+    ui_.nbkItensNF->SetPageIndex(0);
+    ui_.dbgItemProduto->SetFocus();
+    ui_.dbgItemProduto->SetSelectedIndex(0);
+    data_.cdsItemProduto.Append();
+}
+
 void ItemRules::cdsItemProdutoNewRecord() {
     DataSet& items = data_.cdsItemProduto;
     if (items.State() != DataSetState::Insert) return;

@@ -93,6 +93,15 @@ void ItemRules::ReadXmlLot() {
     state.stFabLoteProdXML = DateOf(data_.cdsDadosLoteXML, "DTFABPRODXML");
 }
 
+void ItemRules::SetLot(const std::string& lot) {
+    EditFieldText(data_.cdsItemProduto, "NRLOTEESTQ", lot);
+}
+
+void ItemRules::ClearLot() {
+    EditFieldText(data_.cdsItemProduto, "NRLOTEESTQ", " ");
+    EditFieldText(data_.cdsItemProduto, "NRSUBLOTE", " ");
+}
+
 bool ItemRules::PlacementDialog(bool asInserted) {
     DataSet& items = data_.cdsItemProduto;
     DataSet& header = data_.cdsNotaFiscal;

@@ -3,7 +3,9 @@
 #include "dfe11000/items/charges.h"
 #include "dfe11000/items/item_controls.h"
 #include "dfe11000/items/item_lookups.h"
+#include "dfe11000/items/item_rules.h"
 #include "dfe11000/items/payables.h"
+#include "dfe11000/items/row_writes.h"
 #include "dfe11000/items/taxes.h"
 #include "dfe11000/items/typed_number.h"
 #include "dfe11000/module/module_frame.h"
@@ -53,7 +55,7 @@ void ZeroWhenNull(DataSet& ds, std::string_view name) {
 TaxRules::TaxRules(const Parts& parts)
     : frame_(parts.frame), server_(parts.server), data_(parts.data), ui_(parts.ui), headerUi_(parts.headerUi),
       originUi_(parts.originUi), lookups_(parts.lookups), header_(parts.header), origin_(parts.origin),
-      charges_(parts.charges), payables_(parts.payables), editing_(parts.editing) {
+      items_(parts.items), charges_(parts.charges), payables_(parts.payables), editing_(parts.editing) {
     frame_.form.msgPadrao.AddLines(kMessages);
     frame_.msgPadrao2.AddLines(kMessages2);
 }
@@ -110,10 +112,7 @@ void TaxRules::cdsTrabItProImposNewRecord() {
     ModuleState& state = Cli_dfe11000();
     if (frame_.form.ActiveControl() == ui_.dbgItemProImpos && state.boAlteraNF) {
         // Moving down from the item's last tax starts the next item, while the taxes are the server's.
-        ui_.nbkItensNF->SetPageIndex(0);
-        ui_.dbgItemProduto->SetFocus();
-        ui_.dbgItemProduto->SetSelectedIndex(0);
-        data_.cdsItemProduto.Append();
+        items_.StartNextItem();
         ThrowAbort();
     }
     const DataSet& header = data_.cdsNotaFiscal;
@@ -229,6 +228,85 @@ void TaxRules::dbgImposNFTotEnter() {
     }
     state.boAlteraNF = true;
     totals.First();
+}
+
+// ---- What the items and the closing ask of the rows
+
+void TaxRules::RemoveItemTaxes(const std::string& sequence) {
+    DataSet& taxes = data_.cdsTrabItProImpos;
+    if (!taxes.Active()) return;
+    const bool filtered = taxes.Filtered();
+    taxes.SetFiltered(false);
+    for (taxes.First(); !taxes.Eof();) {
+        if (FieldText(taxes, "NRSEQIMPOIT") == sequence) {
+            taxes.Delete();
+        } else {
+            taxes.Next();
+        }
+    }
+    taxes.SetFiltered(filtered);
+}
+
+void TaxRules::RenumberItemTaxes(const std::string& from, const std::string& to) {
+    DataSet& taxes = data_.cdsTrabItProImpos;
+    if (!taxes.Active() || !taxes.FindField("NRSEQIMPOIT")) return;
+    const bool filtered = taxes.Filtered();
+    taxes.SetFiltered(false);
+    for (taxes.First(); !taxes.Eof(); taxes.Next()) {
+        if (FieldText(taxes, "NRSEQIMPOIT") != from) continue;
+        taxes.Edit();
+        taxes.FieldByName("NRSEQIMPOIT").SetAsString(to);
+        taxes.Post();
+    }
+    taxes.SetFiltered(filtered);
+}
+
+void TaxRules::DropOrphanTotals() {
+    DataSet& totals = data_.cdsTrabImposNFTot;
+    DataSet& taxes = data_.cdsTrabItProImpos;
+    if (!totals.Active() || !taxes.Active()) return;
+    taxes.SetFiltered(false);
+    for (totals.First(); !totals.Eof();) {
+        const bool orphan = FieldText(totals, "IDPRODNOTA") == "P" &&
+                            !taxes.Locate("CDIMPOSTOIT", Variant(FieldText(totals, "CDIMPOSTOT")));
+        if (orphan) {
+            totals.Delete();
+        } else {
+            totals.Next();
+        }
+    }
+    taxes.SetFiltered(true);
+}
+
+void TaxRules::SendTotalsAsSeen() {
+    DataSet& totals = data_.cdsTrabImposNFTot;
+    if (totals.Active() && !totals.IsEmpty() && totals.ChangeCount() == 0) {
+        totals.Edit();
+        totals.FieldByName("IDAVISOSTOT").SetAsString("01");
+        totals.Post();
+    }
+}
+
+void TaxRules::TakeClosingItemTax(const std::string& sequence, const std::string& tax,
+                                  const std::string& warnings, double value) {
+    const bool hideCredited = FieldText(data_.cdsParamDFE, "IDPERVISIMPSCRE") == "N";
+    WriteLocated(data_.cdsTrabItProImpos, "NRSEQIMPOIT;CDIMPOSTOIT", {Variant(sequence), Variant(tax)},
+                 [&](DataSet& taxes) {
+                     taxes.FieldByName("IDAVISIMPOIT").SetAsString(warnings);
+                     taxes.FieldByName("VRIMPOSIT").SetAsFloat(value);
+                     const std::string fiscal = FieldText(taxes, "CDFISCIMPOIT");
+                     const bool hidden = hideCredited && (fiscal == "2" || fiscal == "3");
+                     taxes.FieldByName("VRIMPOSVISUIT").SetAsFloat(hidden ? 0.0 : value);
+                 });
+}
+
+void TaxRules::TakeClosingTotal(const std::string& tax, const std::string& warnings,
+                                const std::string& errors, double value) {
+    WriteLocated(data_.cdsTrabImposNFTot, "CDIMPOSTOT", {Variant(tax)}, [&](DataSet& totals) {
+        totals.FieldByName("IDAVISOSTOT").SetAsString(warnings);
+        totals.FieldByName("IDERROSTOT").SetAsString(errors);
+        totals.FieldByName("VRIMPOSTOT").SetAsFloat(value);
+    });
 }
 
 double TaxRules::TotalImpoRetido() {

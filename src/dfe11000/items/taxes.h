@@ -25,6 +25,7 @@ struct OriginControls;
 struct ItemLookups;
 class ChargeRules;
 class HeaderRules;
+class ItemRules;
 class OriginRules;
 class PayableRules;
 class PostingEditor;
@@ -55,6 +56,7 @@ public:
         ItemLookups& lookups;
         HeaderRules& header;
         OriginRules& origin;
+        ItemRules& items;
         ChargeRules& charges;
         PayableRules& payables;
         PostingEditor& editing;
@@ -72,6 +74,19 @@ public:
     double TotalImpoRetido();
     // A new posting: its first generation asks the server for a work code of its own.
     void ForgetWorkCode() { stProxCodProd = kNewCode; }
+    // The rows of the item `sequence` go (the item was marked deleted); those of the other items stay.
+    void RemoveItemTaxes(const std::string& sequence);
+    // The rows of the item `from` follow its new number.
+    void RenumberItemTaxes(const std::string& from, const std::string& to);
+    // Document totals of item taxes ("P") no item has any more.
+    void DropOrphanTotals();
+    // Totals the clerk did not touch are sent as seen, so the server checks them.
+    void SendTotalsAsSeen();
+    // The warning and value a closing's row gives an item's tax, and a document total.
+    void TakeClosingItemTax(const std::string& sequence, const std::string& tax, const std::string& warnings,
+                            double value);
+    void TakeClosingTotal(const std::string& tax, const std::string& warnings, const std::string& errors,
+                          double value);
 
 private:
     // ---- Handlers
@@ -107,6 +122,7 @@ private:
     ItemLookups& lookups_;
     HeaderRules& header_;
     OriginRules& origin_;
+    ItemRules& items_;
     ChargeRules& charges_;
     PayableRules& payables_;
     PostingEditor& editing_;
