@@ -84,8 +84,7 @@ void ClosingRules::Succeeded() {
         codeColumn->SetButtonStyle(ColumnButton::Ellipsis);
     }
     EnableBranchSelectors();
-    commandUi_.sbtErros->SetEnabled(false);
-    commandUi_.mnuErros->SetEnabled(false);
+    errors_.EnableCommands(false);
 
     const DataSet& header = data_.cdsNotaFiscal;
     if (FieldText(data_.cdsParamDFE, "DSPARFILFIS").substr(0, 1) == "S")

@@ -22,7 +22,6 @@ struct ModuleFrame;
 struct ClosingFlags;
 class ServerGateway;
 struct BranchPanelControls;
-struct CommandControls;
 struct PageControls;
 struct HeaderControls;
 struct DocumentControls;
@@ -76,7 +75,6 @@ public:
         ClosingFlags& closingFlags;
         Data data;
         BranchPanelControls& branchUi;
-        CommandControls& commandUi;
         PageControls& pageUi;
         HeaderControls& headerUi;
         DocumentControls& documentUi;
@@ -141,7 +139,6 @@ private:
     ClosingFlags& closingFlags_;
     Data data_;
     BranchPanelControls& branchUi_;
-    CommandControls& commandUi_;
     PageControls& pageUi_;
     HeaderControls& headerUi_;
     DocumentControls& documentUi_;

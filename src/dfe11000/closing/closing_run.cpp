@@ -77,10 +77,10 @@ void PostIfEditing(DataSet& ds) {
 
 ClosingRules::ClosingRules(const Parts& parts)
     : frame_(parts.frame), server_(parts.server), closingFlags_(parts.closingFlags), data_(parts.data),
-      branchUi_(parts.branchUi), commandUi_(parts.commandUi), pageUi_(parts.pageUi),
-      headerUi_(parts.headerUi), documentUi_(parts.documentUi), itemUi_(parts.itemUi),
-      transportUi_(parts.transportUi), headerLookups_(parts.headerLookups), parameters_(parts.parameters),
-      header_(parts.header), document_(parts.document), accessKey_(parts.accessKey), origin_(parts.origin),
+      branchUi_(parts.branchUi), pageUi_(parts.pageUi), headerUi_(parts.headerUi),
+      documentUi_(parts.documentUi), itemUi_(parts.itemUi), transportUi_(parts.transportUi),
+      headerLookups_(parts.headerLookups), parameters_(parts.parameters), header_(parts.header),
+      document_(parts.document), accessKey_(parts.accessKey), origin_(parts.origin),
       participants_(parts.participants), transport_(parts.transport), items_(parts.items),
       related_(parts.related), taxes_(parts.taxes), payables_(parts.payables), release_(parts.release),
       errors_(parts.errors), list_(parts.list), loader_(parts.loader), editing_(parts.editing),

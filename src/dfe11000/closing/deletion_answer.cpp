@@ -165,8 +165,7 @@ void DeletionRules::Refused() {
             frame_.form.pgcPadrao.SetActivePage(&frame_.form.tshFormulario);
             loader_.pgcPadraoChange();
         }
-        commandUi_.sbtErros->SetEnabled(true);
-        commandUi_.mnuErros->SetEnabled(true);
+        errors_.EnableCommands(true);
         return;
     }
     OfferRelease();

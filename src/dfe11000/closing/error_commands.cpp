@@ -36,6 +36,11 @@ void ErrorListRules::mnuErrosLancClick() {
     }
 }
 
+void ErrorListRules::EnableCommands(bool enabled) {
+    commandUi_.sbtErros->SetEnabled(enabled);
+    commandUi_.mnuErros->SetEnabled(enabled);
+}
+
 void ErrorListRules::sbtErrosClick() {
     if (!commandUi_.sbtErros->Enabled()) return;
     bool& alteraNF = Cli_dfe11000().boAlteraNF;

@@ -108,6 +108,8 @@ public:
     bool HasClosingObject(std::string_view object);
 
     // ---- Commands
+    // The error list's button and menu item, offered while there are errors to show.
+    void EnableCommands(bool enabled);
     void mnuErrosLancClick();
     void sbtErrosClick();
     void sbtVerificarClick();
