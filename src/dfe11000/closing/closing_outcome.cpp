@@ -1,12 +1,21 @@
 // What follows the server's answer to a closing: the numbers taken over and the posting reloaded, or the
 // marked rows restored and the errors shown; then the follow-up calls both share.
+#include "dfe11000/closing/closing_flags.h"
 #include "dfe11000/closing/closing_rules.h"
 #include "dfe11000/closing/error_list.h"
+#include "dfe11000/header/header_controls.h"
+#include "dfe11000/header/header_lookups.h"
 #include "dfe11000/header/header_rules.h"
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
+#include "dfe11000/items/item_controls.h"
+#include "dfe11000/items/item_rules.h"
+#include "dfe11000/items/payables.h"
+#include "dfe11000/module/frame_controls.h"
+#include "dfe11000/module/module_frame.h"
 #include "dfe11000/module/module_helpers.h"
+#include "dfe11000/module/module_state.h"
 #include "dfe11000/posting/posting_editor.h"
 #include "dfe11000/posting/posting_loader.h"
+#include "dfe11000/server/server_gateway.h"
 #include "platform/core/text.h"
 #include "platform/net/check_result.h"
 #include "platform/net/closing_calls.h"
@@ -32,27 +41,27 @@ void ShowColumn(DBGrid& grid, int index) {
 void ClosingRules::Succeeded() {
     ModuleState& st = Cli_dfe11000();
     DataSet& rows = data_.cdsErrosFech;
-    form_.closingFlags.boPedeSenhaFech = true;
+    closingFlags_.boPedeSenhaFech = true;
     for (rows.First(); !rows.Eof(); rows.Next()) {
         const std::string code = FieldText(rows, "CDERRO");
-        if (code == net::closing_row::kWarning || code == "NOTAFISCAL") form_.Errors().Atualiza_ErrosAvisos();
+        if (code == net::closing_row::kWarning || code == "NOTAFISCAL") errors_.Atualiza_ErrosAvisos();
         if (code == "NF_N_APROV")
-            support::ShowMsg(form_.msgPadrao2, "NF_N_APROV", DialogType::Information, mb::Ok);
+            support::ShowMsg(frame_.msgPadrao2, "NF_N_APROV", DialogType::Information, mb::Ok);
     }
     ShowTaxColumns();
-    ErrorListRules& errors = form_.Errors();
+    ErrorListRules& errors = errors_;
     const std::string posting = errors.ClosingRowObject(net::closing_row::kPostingNumber);
     const std::string stockPosting = errors.ClosingRowObject(net::closing_row::kStockPosting);
     if (errors.HasClosingRow("V_Cod_Ben"))
-        support::MsgAlertEx(form_.msgPadrao2.Msg("Valid_Cod_Benef"), DialogType::Warning,
-                            {form_.msgPadrao2.Msg("BtnOK")}, "Valid_Cod_Benef");
+        support::MsgAlertEx(frame_.msgPadrao2.Msg("Valid_Cod_Benef"), DialogType::Warning,
+                            {frame_.msgPadrao2.Msg("BtnOK")}, "Valid_Cod_Benef");
     errors.ClearLists();
     if (!posting.empty()) Renumber(posting);
 
-    const std::string& code = form_.Header().CurrentType();
+    const std::string& code = header_.CurrentType();
     if (code == "11" && (!data_.cdsItemProduto.Active() || data_.cdsItemProduto.IsEmpty()) &&
         FieldText(data_.cdsParamDFE, "IDNFOUTRASNF") == "S")
-        form_.Loader().GetItemProduto();
+        loader_.GetItemProduto();
     for (DataSet* ds : {&data_.cdsNotaFiscal, &data_.cdsItemProduto, &data_.cdsItemEncargo,
                         &data_.cdsContaPagar, &data_.cdsDadosAdic, &data_.cdsTrabItProImpos,
                         &data_.cdsTrabImposNFTot, &data_.cdsNFRelacAF, &data_.cdsItemNotaFisc})
@@ -60,41 +69,41 @@ void ClosingRules::Succeeded() {
 
     // The list row takes the posting's key first: the loaders read the posting the list row names.
     UpdateListRow(stockPosting);
-    PostingLoader& loader = form_.Loader();
+    PostingLoader& loader = loader_;
     loader.GetNotaFiscal();
     loader.GetItemProImpos();
     loader.GetImposNFTot();
     loader.GetDadosAdic();
     loader.AtualizaTabTrab();
 
-    form_.pgcPadrao.SetActivePage(&form_.tshFormulario);
+    frame_.form.pgcPadrao.SetActivePage(&frame_.form.tshFormulario);
     st.boAlteraNF = true;
-    form_.Editing().dtsPadraoStateChange();
-    if (GridColumn* codeColumn = ui_.dbgItemProduto->FindColumn("CDARVPROD")) {
+    editing_.dtsPadraoStateChange();
+    if (GridColumn* codeColumn = itemUi_.dbgItemProduto->FindColumn("CDARVPROD")) {
         codeColumn->SetReadOnly(true);
         codeColumn->SetButtonStyle(ColumnButton::Ellipsis);
     }
     EnableBranchSelectors();
-    ui_.sbtErros->SetEnabled(false);
-    ui_.mnuErros->SetEnabled(false);
+    errors_.EnableCommands(false);
 
     const DataSet& header = data_.cdsNotaFiscal;
     if (FieldText(data_.cdsParamDFE, "DSPARFILFIS").substr(0, 1) == "S")
-        server_.Call(
-            server_.netLancNFEntrada, net::kGeraArqExp,
-            net::CallArgs().Str(ui_.medCdFilial->Text()).Date(header.FieldByName("DTENTRSAID").AsDateTime()));
+        server_.Call(server_.netLancNFEntrada, net::kGeraArqExp,
+                     net::CallArgs()
+                         .Str(branchUi_.medCdFilial->Text())
+                         .Date(header.FieldByName("DTENTRSAID").AsDateTime()));
     data_.cdsEntrega.EmptyOrCreateDataSet();
     server_.Call(server_.netLancNFEntrada, net::kGeraBaixaTotal,
                  net::CallArgs()
                      .Var(Variant(data_.cdsItemProduto.DataPacketBytes()))
                      .Var(Variant(data_.cdsEntrega.DataPacketBytes()))
-                     .Bool(form_.closingFlags.boBaixaTotalAF)
+                     .Bool(closingFlags_.boBaixaTotalAF)
                      .Str(FieldText(data_.cdsRomaneioNF, "CDFILIAL"))
                      .Str(FieldText(data_.cdsRomaneioNF, "NRLANCTONF")));
     data_.cdsEntrega.EmptyDataSet();
-    form_.closingFlags.boBaixaTotalAF = false;
+    closingFlags_.boBaixaTotalAF = false;
 
-    if ((form_.Header().TipoOper().IDOPERDEVONF == "S" || code == "16") && st.boInsert &&
+    if ((header_.TipoOper().IDOPERDEVONF == "S" || code == "16") && st.boInsert &&
         FieldText(header, "IDORIGDESTNF") != "L") {
         net::GetOcorrAtendArgs occurrence;
         occurrence.participantKind = FieldText(header, "IDORIGDESTNF");
@@ -119,21 +128,12 @@ void ClosingRules::Renumber(const std::string& posting) {
     if (FieldText(header, "NRLANCTONF") == kNewNumber) {
         if (!InEdit(header)) header.Edit();
         header.FieldByName("NRLANCTONF").SetAsString(posting);
-        header.FieldByName("IDUTILVENC").SetAsString(FieldText(lookups_.qryTipoOperac, "IDUTILVENC"));
+        header.FieldByName("IDUTILVENC").SetAsString(FieldText(headerLookups_.qryTipoOperac, "IDUTILVENC"));
         header.Post();
     }
     const FlagDuring renumbering(Cli_dfe11000().boAtuaNovoCod, true, false);
-    for (DataSet* ds : {&data_.cdsItemProduto, &data_.cdsContaPagar}) {
-        if (!ds->Active()) continue;
-        ControlsPause quiet(*ds);
-        for (ds->First(); !ds->Eof(); ds->Next()) {
-            if (FieldText(*ds, "NRLANCTONF") != kNewNumber) continue;
-            ds->Edit();
-            ds->FieldByName("NRLANCTONF").SetAsString(posting);
-            ds->Post();
-        }
-        ds->First();
-    }
+    items_.Renumber(posting);
+    payables_.Renumber(posting);
 }
 
 void ClosingRules::UpdateListRow(const std::string& stockPosting) {
@@ -159,11 +159,11 @@ void ClosingRules::UpdateListRow(const std::string& stockPosting) {
         if (Field* target = row.FindField(name))
             target->SetAsString(text::Left(FieldText(from, field), static_cast<size_t>(target->Size())));
     };
-    copy("NMTIPOOPER", lookups_.qryTipoOperac, "NMTIPOOPER");
-    copy("IDUTILVENC", lookups_.qryTipoOperac, "IDUTILVENC");
-    copy("NMFILIAL", lookups_.qryFiliEmit, "NMFILIAL");
-    copy("NMRAZSOCCLIE", lookups_.qryCliente, "NMRAZSOCCLIE");
-    copy("NMRAZSOCFORN", lookups_.qryFornecedor, "NMRAZSOCFORN");
+    copy("NMTIPOOPER", headerLookups_.qryTipoOperac, "NMTIPOOPER");
+    copy("IDUTILVENC", headerLookups_.qryTipoOperac, "IDUTILVENC");
+    copy("NMFILIAL", headerLookups_.qryFiliEmit, "NMFILIAL");
+    copy("NMRAZSOCCLIE", headerLookups_.qryCliente, "NMRAZSOCCLIE");
+    copy("NMRAZSOCFORN", headerLookups_.qryFornecedor, "NMRAZSOCFORN");
     if (!stockPosting.empty() && FieldText(row, "NRLANCESTQ") == kNewNumber)
         row.FieldByName("NRLANCESTQ").SetAsString(stockPosting);
     row.Post();
@@ -172,42 +172,27 @@ void ClosingRules::UpdateListRow(const std::string& stockPosting) {
 // ---- Failure
 
 void ClosingRules::Failed() {
-    RestoreMarkedRows();
-    data_.cdsErrosVisual.EmptyOrCreateDataSet();
-    data_.cdsProdIrreg.EmptyOrCreateDataSet();
-    form_.Errors().MontaErrosVisual();
+    // The rows removed before the call come back, still marked: the clerk sees what he marked.
+    items_.RestoreMarkedRows();
+    errors_.MontaErrosVisual();
     ShowTaxColumns();
-    form_.closingFlags.boPedeSenhaFech = false;
-    form_.Errors().mnuErrosLancClick();
-    if (form_.closingFlags.boBaseMensal) form_.Editing().Cancel();
-}
-
-// The rows removed before the call come back, still marked: the clerk sees what he marked.
-void ClosingRules::RestoreMarkedRows() {
-    for (DataSet* ds : {&data_.cdsNFRelacAF, &data_.cdsItemProduto}) {
-        if (!ds->Active()) continue;
-        ControlsPause quiet(*ds);
-        ds->SetStatusFilter(StatusFilter::DeletedOnly());
-        while (!ds->IsEmpty()) {
-            ds->First();
-            ds->RevertRecord();
-        }
-        ds->SetStatusFilter(StatusFilter::Default());
-        ds->First();
-    }
+    closingFlags_.boPedeSenhaFech = false;
+    errors_.mnuErrosLancClick();
+    if (closingFlags_.boBaseMensal) editing_.Cancel();
 }
 
 void ClosingRules::ShowTaxColumns() {
-    ShowColumn(*ui_.dbgItemProduto, 10);
-    if (OneOf(form_.Header().CurrentType(), {"07", "09", "10"})) return;
-    ShowColumn(*ui_.dbgItemProImpos, 3);
-    ShowColumn(*ui_.dbgImposNFTot, 2);
+    ShowColumn(*itemUi_.dbgItemProduto, 10);
+    if (OneOf(header_.CurrentType(), {"07", "09", "10"})) return;
+    ShowColumn(*itemUi_.dbgItemProImpos, 3);
+    ShowColumn(*itemUi_.dbgImposNFTot, 2);
 }
 
 void ClosingRules::EnableBranchSelectors() {
     const bool free = !support::zymora::ModuFili() && !InEdit(data_.cdsNotaFiscal);
-    for (Control* c : {static_cast<Control*>(ui_.medCdFilial), static_cast<Control*>(ui_.btpFilial),
-                       static_cast<Control*>(ui_.lblFilial)})
+    for (Control* c :
+         {static_cast<Control*>(branchUi_.medCdFilial), static_cast<Control*>(branchUi_.btpFilial),
+          static_cast<Control*>(branchUi_.lblFilial)})
         c->SetEnabled(free);
 }
 
@@ -215,12 +200,12 @@ void ClosingRules::EnableBranchSelectors() {
 
 void ClosingRules::Tail() {
     ModuleState& st = Cli_dfe11000();
-    ClosingFlags& flags = form_.closingFlags;
+    ClosingFlags& flags = closingFlags_;
     st.stlItemNF.clear();
     if (InEdit(data_.cdsRomaneioNF) && data_.cdsNotaFiscal.State() == DataSetState::Browse)
         data_.cdsNotaFiscal.Edit();
-    for (DBGrid* grid : {ui_.dbgItemNotaFisc, ui_.dbgItemSemNF, ui_.dbgItemProduto}) {
-        const int index = grid == ui_.dbgItemProduto ? 1 : 0;
+    for (DBGrid* grid : {itemUi_.dbgItemNotaFisc, transportUi_.dbgItemSemNF, itemUi_.dbgItemProduto}) {
+        const int index = grid == itemUi_.dbgItemProduto ? 1 : 0;
         if (grid->ColumnCount() <= index) continue;
         grid->Column(index).SetReadOnly(true);
         grid->Column(index).SetButtonStyle(ColumnButton::Ellipsis);
@@ -231,9 +216,9 @@ void ClosingRules::Tail() {
     const DataSet& row = data_.cdsRomaneioNF;
     const std::string listArgs =
         FieldText(row, "CDFILIAL") + "|" + FieldText(row, "NRLANCTONF") + "|" + FieldText(row, "CDEMPRESA");
-    if (FieldText(lookups_.qryTipoOperac, "IDREARATMANNF") == "S" && flags.stOfereceRateio == "S") {
+    if (FieldText(headerLookups_.qryTipoOperac, "IDREARATMANNF") == "S" && flags.stOfereceRateio == "S") {
         flags.stOfereceRateio = "N";
-        if (support::ShowMsg(form_.msgPadrao2, "Rat_Manual", DialogType::Confirmation, mb::YesNo) == mr::Yes)
+        if (support::ShowMsg(frame_.msgPadrao2, "Rat_Manual", DialogType::Confirmation, mb::YesNo) == mr::Yes)
             support::zymora::LoadBPL("Ger03600", listArgs);
         if (FieldText(data_.cdsParamGeral, "IDPERAPROVNFXML") == "S" &&
             FieldText(header, "IDNFGERADAVIAXML") == "S") {
@@ -247,12 +232,12 @@ void ClosingRules::Tail() {
             approval.supplier = FieldText(header, "CDFORNECED");
             approval.operationType = FieldText(header, "CDTIPOOPER");
             CallOptions options;
-            options.busyText = form_.msgPadrao2.Msg("AprovaNF");
+            options.busyText = frame_.msgPadrao2.Msg("AprovaNF");
             const Variant approved =
                 server_.Call(server_.netLancNFEntrada, net::AprovaNotaFiscalArgs::kMethod,
                              net::ToCallArgs(approval), options);
             if (!approved.AsBoolean())
-                support::ShowMsg(form_.msgPadrao2, "NF_N_APROV", DialogType::Information, mb::Ok);
+                support::ShowMsg(frame_.msgPadrao2, "NF_N_APROV", DialogType::Information, mb::Ok);
         }
     }
     if (flags.stErrosExibidos == "N") {
@@ -265,13 +250,13 @@ void ClosingRules::Tail() {
     // Whatever the analysis version says, the posting stays closed: an error is shown, not thrown.
     CallOptions quiet;
     quiet.checkResult = false;
-    const Variant version =
-        server_.Call(server_.netLancNFEntrada, net::kGetVersaoAna,
-                     net::CallArgs().Str(FieldText(row, "NRLANCTONF")).Str(ui_.medCdFilial->Text()), quiet);
+    const Variant version = server_.Call(
+        server_.netLancNFEntrada, net::kGetVersaoAna,
+        net::CallArgs().Str(FieldText(row, "NRLANCTONF")).Str(branchUi_.medCdFilial->Text()), quiet);
     const std::optional<std::string> refusal = net::ErrorAnswerText(version);
     const std::string answer = refusal ? *refusal : version.AsString();
     if (answer == "sem_vigencia") {
-        support::ShowMsg(form_.msgPadrao2, "sem_vigencia", DialogType::Information, mb::Ok);
+        support::ShowMsg(frame_.msgPadrao2, "sem_vigencia", DialogType::Information, mb::Ok);
     } else if (answer != "ok" && answer != "nada") {
         support::MensErro(answer, false);
     }

@@ -1,24 +1,32 @@
 // A closing run up to the server's answer: the checks in their order, then the whole posting sent.
+#include "dfe11000/closing/closing_flags.h"
 #include "dfe11000/closing/closing_rules.h"
 #include "dfe11000/closing/error_list.h"
 #include "dfe11000/closing/release_rules.h"
 #include "dfe11000/header/access_key_rules.h"
 #include "dfe11000/header/document_rules.h"
+#include "dfe11000/header/header_controls.h"
+#include "dfe11000/header/header_lookups.h"
 #include "dfe11000/header/header_rules.h"
 #include "dfe11000/header/origin_rules.h"
 #include "dfe11000/header/participant_rules.h"
 #include "dfe11000/header/transport_rules.h"
+#include "dfe11000/items/item_controls.h"
 #include "dfe11000/items/item_rules.h"
 #include "dfe11000/items/payables.h"
+#include "dfe11000/items/related_documents.h"
 #include "dfe11000/items/taxes.h"
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
+#include "dfe11000/module/frame_controls.h"
+#include "dfe11000/module/module_frame.h"
 #include "dfe11000/module/module_helpers.h"
+#include "dfe11000/module/module_state.h"
 #include "dfe11000/module/pending.h"
 #include "dfe11000/posting/posting_editor.h"
 #include "dfe11000/posting/posting_list.h"
 #include "dfe11000/posting/posting_loader.h"
 #include "dfe11000/server/inventory_check.h"
 #include "dfe11000/server/module_parameters.h"
+#include "dfe11000/server/server_gateway.h"
 #include "platform/core/abort.h"
 #include "platform/data/packet.h"
 #include "platform/net/closing_calls.h"
@@ -67,9 +75,18 @@ void PostIfEditing(DataSet& ds) {
 
 } // namespace
 
-ClosingRules::ClosingRules(TfrmLancNFEntrada& form) : ModulePart(form) {
-    form_.msgPadrao.AddLines(kMessages);
-    form_.msgPadrao2.AddLines(kMessages2);
+ClosingRules::ClosingRules(const Parts& parts)
+    : frame_(parts.frame), server_(parts.server), closingFlags_(parts.closingFlags), data_(parts.data),
+      branchUi_(parts.branchUi), pageUi_(parts.pageUi), headerUi_(parts.headerUi),
+      documentUi_(parts.documentUi), itemUi_(parts.itemUi), transportUi_(parts.transportUi),
+      headerLookups_(parts.headerLookups), parameters_(parts.parameters), header_(parts.header),
+      document_(parts.document), accessKey_(parts.accessKey), origin_(parts.origin),
+      participants_(parts.participants), transport_(parts.transport), items_(parts.items),
+      related_(parts.related), taxes_(parts.taxes), payables_(parts.payables), release_(parts.release),
+      errors_(parts.errors), list_(parts.list), loader_(parts.loader), editing_(parts.editing),
+      posting_(parts.posting) {
+    frame_.form.msgPadrao.AddLines(kMessages);
+    frame_.msgPadrao2.AddLines(kMessages2);
 }
 
 bool ClosingRules::FechaNotaFiscal(const std::string& releaseCodes) {
@@ -86,7 +103,7 @@ bool ClosingRules::FechaNotaFiscal(const std::string& releaseCodes) {
     bool called = false;
     try {
         ReleaseOrUndo();
-        if (form_.pgcPadrao.ActivePage() == ui_.tshVencimento) PostIfEditing(data_.cdsContaPagar);
+        if (frame_.form.pgcPadrao.ActivePage() == pageUi_.tshVencimento) PostIfEditing(data_.cdsContaPagar);
         CheckHeader();
         CheckItems();
         CheckRelease();
@@ -97,9 +114,9 @@ bool ClosingRules::FechaNotaFiscal(const std::string& releaseCodes) {
         called = true;
         CallServer(args);
         data_.cdsNotaFiscalAux.CopyDataFrom(data_.cdsNotaFiscal);
-        form_.closingFlags.boBaseMensal = false;
+        closingFlags_.boBaseMensal = false;
         apportionByHand_ = args.apportionB;
-        if (!form_.Errors().Existe_Erro()) {
+        if (!errors_.Existe_Erro()) {
             Succeeded();
             Tail();
             closedAtDepth_ = mine;
@@ -118,19 +135,19 @@ bool ClosingRules::FechaNotaFiscal(const std::string& releaseCodes) {
 
 void ClosingRules::Prepare() {
     ModuleState& st = Cli_dfe11000();
-    if (GridColumn* origin = ui_.dbgItemProduto->FindColumn("QTITEMORIG"))
-        origin->SetVisible(form_.Header().TipoOper().IDNFRETIND == "S");
+    if (GridColumn* origin = itemUi_.dbgItemProduto->FindColumn("QTITEMORIG"))
+        origin->SetVisible(header_.TipoOper().IDNFRETIND == "S");
     st.boAlteraNF = false;
-    form_.closingFlags.boAvisaOcorrencia = true;
-    form_.closingFlags.stOfereceRateio = "S";
-    ui_.scbFormulario->SetVertScrollPosition(0);
+    closingFlags_.boAvisaOcorrencia = true;
+    closingFlags_.stOfereceRateio = "S";
+    pageUi_.scbFormulario->SetVertScrollPosition(0);
 }
 
 // An edited posting the server already closed asks the release again; refused, every change is undone.
 void ClosingRules::ReleaseOrUndo() {
-    if (data_.cdsNotaFiscal.State() == DataSetState::Insert || !form_.closingFlags.boPedeSenhaFech) return;
+    if (data_.cdsNotaFiscal.State() == DataSetState::Insert || !closingFlags_.boPedeSenhaFech) return;
     try {
-        form_.Release().SenhaLiberacao();
+        release_.SenhaLiberacao();
     } catch (...) {
         for (DataSet* ds :
              {&data_.cdsItemProduto, &data_.cdsItemEncargo, &data_.cdsDadosAdic, &data_.cdsContaPagar,
@@ -143,8 +160,8 @@ void ClosingRules::ReleaseOrUndo() {
             if (ds->Active() && InEdit(*ds)) ds->Cancel();
         {
             const FlagDuring changing(Cli_dfe11000().boAlteraNF, true, false);
-            form_.Editing().ControlaBotoes(*data_.dtsNotaFiscal);
-            form_.List().cdsRomaneioNFAfterOpen();
+            editing_.ControlaBotoes(*data_.dtsNotaFiscal);
+            list_.cdsRomaneioNFAfterOpen();
         }
         ThrowAbort();
     }
@@ -153,87 +170,86 @@ void ClosingRules::ReleaseOrUndo() {
 // ---- Steps 5 to 7
 
 void ClosingRules::CheckHeader() {
-    if (ui_.dbeCdTipoOper->Enabled()) {
-        form_.Header().Vd_Empresa(true);
-        form_.Header().Vd_TpOper();
+    if (headerUi_.dbeCdTipoOper->Enabled()) {
+        header_.Vd_Empresa(true);
+        header_.Vd_TpOper();
     }
-    switch (ui_.nbkDestino->PageIndex()) {
+    switch (headerUi_.nbkDestino->PageIndex()) {
     case 0:
-        form_.Participants().Vd_Cliente();
+        participants_.Vd_Cliente();
         break;
     case 1:
-        form_.Participants().Vd_Fornecedor(true);
+        participants_.Vd_Fornecedor(true);
         break;
     default:
-        form_.Participants().Vd_FiliEmit();
+        participants_.Vd_FiliEmit();
         break;
     }
-    form_.Document().Vd_Serie();
-    form_.Document().Vd_Numero();
-    form_.Document().Vd_DataEmiss(true);
-    form_.AccessKey().Vd_DataEmissXML();
-    form_.Document().Vd_DataEntr(true, false);
+    document_.Vd_Serie();
+    document_.Vd_Numero();
+    document_.Vd_DataEmiss(true);
+    accessKey_.Vd_DataEmissXML();
+    document_.Vd_DataEntr(true, false);
 
-    Control* active = form_.ActiveControl();
-    if (active == ui_.dbgItemProduto || active == ui_.dbgItemsNFForn) {
-        form_.Items().GridExit(*static_cast<DBGrid*>(active));
+    Control* active = frame_.form.ActiveControl();
+    if (active == itemUi_.dbgItemProduto || active == itemUi_.dbgItemsNFForn) {
+        items_.GridExit(*static_cast<DBGrid*>(active));
         const FlagDuring generating(Cli_dfe11000().boAlteraNF, true, false);
-        if (data_.cdsItemProduto.Active() && !data_.cdsItemProduto.IsEmpty()) form_.Taxes().CriaImpostos();
+        if (data_.cdsItemProduto.Active() && !data_.cdsItemProduto.IsEmpty()) taxes_.CriaImpostos();
     }
-    form_.Document().Vd_ValorNF();
-    form_.Payables().Vd_DataVenc();
-    form_.Document().grbFornecedorExit();
-    form_.Origin().Vd_NFOrigObrig();
+    document_.Vd_ValorNF();
+    payables_.Vd_DataVenc();
+    document_.grbFornecedorExit();
+    origin_.Vd_NFOrigObrig();
 }
 
 // ---- Steps 8 to 16
 
 void ClosingRules::CheckItems() {
-    form_.Parameters().GetParamGeral();
+    parameters_.GetParamGeral();
     const DataSet& header = data_.cdsNotaFiscal;
-    const OperationType type = form_.Header().TipoOper();
+    const OperationType type = header_.TipoOper();
     if (FieldText(header, "IDNFGERADAVIAXML") == "S" && !FieldText(header, "NRACESSONFE").empty() &&
         FieldText(data_.cdsParamGeral, "IDUTCFOPXMLLANNF") == "S" && type.IDCMPVNDBONI != "S")
-        form_.AccessKey().Vd_CFOPXML_TIPOOPER();
+        accessKey_.Vd_CFOPXML_TIPOOPER();
 
-    const std::string& code = form_.Header().CurrentType();
+    const std::string& code = header_.CurrentType();
     DataSet& items = data_.cdsItemProduto;
     DataSet& related = data_.cdsItemNotaFisc;
     const bool noItems = !items.Active() || items.IsEmpty();
     const bool noRelated = !related.Active() || related.IsEmpty();
     const bool otherInvoices = FieldText(data_.cdsParamDFE, "IDNFOUTRASNF") == "S" && code == "11";
     const auto stop = [this](int page, Notebook* book, Control* focus, const char* message) {
-        form_.pgcPadrao.SetActivePage(&form_.tshFormulario);
+        frame_.form.pgcPadrao.SetActivePage(&frame_.form.tshFormulario);
         book->SetPageIndex(page);
         FocusIfPossible(focus);
-        support::MensErro(form_.msgPadrao, message, true);
+        support::MensErro(frame_.form.msgPadrao, message, true);
     };
     if (noItems && code != "05" && !otherInvoices) {
-        ui_.dbgItemProduto->SetSelectedField("CDARVPROD");
-        stop(0, ui_.nbkItensNF, ui_.dbgItemProduto, "Item_Cad");
+        itemUi_.dbgItemProduto->SetSelectedField("CDARVPROD");
+        stop(0, itemUi_.nbkItensNF, itemUi_.dbgItemProduto, "Item_Cad");
     }
     if (!otherInvoices && noRelated && code == "05")
-        stop(1, ui_.nbkItensNF, ui_.dbgItemNotaFisc, "Itens_Inf");
+        stop(1, itemUi_.nbkItensNF, itemUi_.dbgItemNotaFisc, "Itens_Inf");
     if (!otherInvoices && noRelated && code == "11")
-        stop(1, ui_.nbkTransport, ui_.dbgItemSemNF, "ItemSemNF_Inf");
+        stop(1, transportUi_.nbkTransport, transportUi_.dbgItemSemNF, "ItemSemNF_Inf");
     if (noItems && code == "11" && header.State() == DataSetState::Insert && noRelated) {
-        if (!related.Active()) related.CreateDataSet();
-        related.Append();
-        support::MensErro(form_.msgPadrao, "Lanc_Inf", true);
+        related_.StartRow();
+        support::MensErro(frame_.form.msgPadrao, "Lanc_Inf", true);
     }
     if (OneOf(code, {"03", "05", "11"})) PostIfEditing(related);
 
-    form_.Header().ReopenTipoOperacForCurrent();
+    header_.ReopenTipoOperacForCurrent();
     GenerateMissingInstallments();
 
-    form_.Editing().ValidaCampos();
-    if (form_.Origin().DevolucaoOrigem()) {
+    editing_.ValidaCampos();
+    if (origin_.DevolucaoOrigem()) {
         bool anyQuantity = false;
         for (int row = 1; row <= items.RecordCount() && !anyQuantity; ++row)
             items.ReadRecordAt(row, [&] { anyQuantity = items.FieldByName("QTITEMPROD").AsFloat() > 0; });
         if (!anyQuantity) {
-            FocusIfPossible(ui_.dbgItemsNFForn);
-            support::MensErro(form_.msgPadrao, "Quant_Inv", true);
+            FocusIfPossible(itemUi_.dbgItemsNFForn);
+            support::MensErro(frame_.form.msgPadrao, "Quant_Inv", true);
         }
     }
     PostIfEditing(items);
@@ -243,7 +259,7 @@ void ClosingRules::CheckItems() {
 void ClosingRules::GenerateMissingInstallments() {
     const DataSet& header = data_.cdsNotaFiscal;
     const DataSet& installments = data_.cdsContaPagar;
-    const db::TADOIBQuery& type = lookups_.qryTipoOperac;
+    const db::TADOIBQuery& type = headerLookups_.qryTipoOperac;
     const bool empty = !installments.Active() || installments.IsEmpty();
     const bool generates = FieldText(type, "IDGERAVENC") != "N" || Cli_dfe11000().boVencAF;
     if (FieldText(data_.cdsParamGeral, "IDCALCVRTOTANFE") == "S" || !empty ||
@@ -252,76 +268,77 @@ void ClosingRules::GenerateMissingInstallments() {
         return;
     const Field* value = header.FindField("VRNOTAFISC");
     if (value && !value->IsNull() && value->AsFloat() != 0) {
-        if (FieldText(lookups_.qryFornecedor, "IDTPFORPGTFO").empty())
-            support::ShowMsg(form_.msgPadrao, "Forn_Vista", DialogType::Information, mb::Ok);
-        form_.Payables().GravaVencimento();
+        if (FieldText(headerLookups_.qryFornecedor, "IDTPFORPGTFO").empty())
+            support::ShowMsg(frame_.form.msgPadrao, "Forn_Vista", DialogType::Information, mb::Ok);
+        payables_.GravaVencimento();
     } else {
-        support::ShowMsg(form_.msgPadrao, "VrNota_zero", DialogType::Information, mb::Ok);
+        support::ShowMsg(frame_.form.msgPadrao, "VrNota_zero", DialogType::Information, mb::Ok);
     }
 }
 
 void ClosingRules::CheckFiscalControl() {
-    const OperationType type = form_.Header().TipoOper();
-    if (type.IDOPERDEVONF == "S" || form_.Header().CurrentType() == "03") return;
-    if (type.IDNFESTCANC == "S" || !form_.Items().FiscalControl()) return;
+    const OperationType type = header_.TipoOper();
+    if (type.IDOPERDEVONF == "S" || header_.CurrentType() == "03") return;
+    if (type.IDNFESTCANC == "S" || !items_.FiscalControl()) return;
     if (FieldText(data_.cdsParamForne, "IDSIMPLESNACIONAL") != "S" && type.IDOBINFCSTICMENT == "S")
-        form_.Items().Vd_CstItem();
-    if (type.IDOBINFCSTCFOPEN == "S" && form_.Items().FiscalControl()) form_.Items().Vd_CfopItem();
+        items_.Vd_CstItem();
+    if (type.IDOBINFCSTCFOPEN == "S" && items_.FiscalControl()) items_.Vd_CfopItem();
 }
 
 // ---- Steps 17 to 19
 
 void ClosingRules::CheckRelease() {
-    form_.pgcPadrao.SetActivePage(&form_.tshFormulario);
-    Control* participant = ui_.nbkDestino->PageIndex() == 0   ? static_cast<Control*>(ui_.dbeNrInsJurClie)
-                           : ui_.nbkDestino->PageIndex() == 1 ? static_cast<Control*>(ui_.dbeNrInsJurNF)
-                                                              : static_cast<Control*>(ui_.dbeCdFilial);
-    FocusIfPossible(participant->Enabled() ? participant : ui_.dbeSerie);
+    frame_.form.pgcPadrao.SetActivePage(&frame_.form.tshFormulario);
+    Control* participant =
+        headerUi_.nbkDestino->PageIndex() == 0   ? static_cast<Control*>(headerUi_.dbeNrInsJurClie)
+        : headerUi_.nbkDestino->PageIndex() == 1 ? static_cast<Control*>(headerUi_.dbeNrInsJurNF)
+                                                 : static_cast<Control*>(headerUi_.dbeCdFilial);
+    FocusIfPossible(participant->Enabled() ? participant : documentUi_.dbeSerie);
     ModuleState& st = Cli_dfe11000();
     try {
-        Confirma_Liberacao(form_, ui_.medCdFilial->Text(), st.boAltLiberacao,
+        Confirma_Liberacao(posting_, branchUi_.medCdFilial->Text(), st.boAltLiberacao,
                            data_.cdsNotaFiscal.FieldByName("DTENTRSAID").AsDateTime());
-        if (!st.boAlteraLib) form_.Release().Verif_Liberacao();
+        if (!st.boAlteraLib) release_.Verif_Liberacao();
     } catch (...) {
-        FocusIfPossible(ui_.dbdEntrSaid);
+        FocusIfPossible(documentUi_.dbdEntrSaid);
         throw;
     }
 }
 
 void ClosingRules::CheckRemainingHeader() {
     DataSet& header = data_.cdsNotaFiscal;
-    const OperationType type = form_.Header().TipoOper();
+    const OperationType type = header_.TipoOper();
     if (type.IDNFESTCANC == "S") {
         PostIfEditing(data_.cdsDadosAdic);
         if (FieldText(data_.cdsDadosAdic, "DSDADOADIC").empty()) {
-            FocusIfPossible(ui_.dbgDadosAdic);
-            support::MensErro(form_.msgPadrao2, "Mens_Adic", true);
+            FocusIfPossible(itemUi_.dbgDadosAdic);
+            support::MensErro(frame_.msgPadrao2, "Mens_Adic", true);
         }
     }
     const std::string model = FieldText(header, "CDMODDOCFISC");
     if (OneOf(model, {"57", "67", "63"})) {
-        ui_.nbkCte->SetPageIndex(0);
-        form_.Transport().Vd_IBGE();
-        const std::string kind = ui_.cbbTipoCte->Text();
+        transportUi_.nbkCte->SetPageIndex(0);
+        transport_.Vd_IBGE();
+        const std::string kind = transportUi_.cbbTipoCte->Text();
         SetWhileEditing(header, "CDTIPOCTE", kind.empty() ? std::string("0") : kind.substr(0, 1));
     }
     if (model == "66") {
-        ui_.nbkCte->SetPageIndex(1);
-        form_.Transport().Vd_DestinoNF3e();
+        transportUi_.nbkCte->SetPageIndex(1);
+        transport_.Vd_DestinoNF3e();
     }
     if (InEdit(header) && OneOf(model, {"07", "08", "8B", "09", "10", "11", "26", "27", "57", "63", "67"})) {
-        form_.Parameters().GetParamEmpresa(FieldText(header, "CDEMPRESA"));
-        DBComboBox& nature = *ui_.cbbNatFreteCTe;
+        parameters_.GetParamEmpresa(FieldText(header, "CDEMPRESA"));
+        DBComboBox& nature = *transportUi_.cbbNatFreteCTe;
         if (nature.Text().empty() || nature.ItemIndex() <= 0) {
             if (FieldText(data_.cdsParamEmpresa, "IDOBRIGNATFRETE") != "S") {
                 header.FieldByName("IDNATFRETECTE").SetAsString("9");
             } else {
                 FocusIfPossible(&nature);
-                support::MensErro(form_.msgPadrao2, "Obriga_Natureza", true);
+                support::MensErro(frame_.msgPadrao2, "Obriga_Natureza", true);
             }
         }
     }
-    if (!FieldText(header, "CDMODDOCARREC").empty()) form_.Transport().Vd_ModDocArrecad();
+    if (!FieldText(header, "CDMODDOCARREC").empty()) transport_.Vd_ModDocArrecad();
 }
 
 // The header is stored before the call; a later abandon puts it back into edit.
@@ -333,32 +350,20 @@ void ClosingRules::PostForCall() {
     PostIfEditing(data_.cdsItemEncargo);
     RemoveMarkedRows();
     CheckProductsBySupplier();
-    form_.Transport().Vd_Estado();
-    form_.Transport().Vd_Municipio();
+    transport_.Vd_Estado();
+    transport_.Vd_Municipio();
     ModuleState& st = Cli_dfe11000();
     if (FieldText(data_.cdsParamDFE, "IDUTILNFELANCNF") == "S" && st.stShowInfoNFE == "N" &&
         !FieldText(header, "NRACESSONFE").empty()) {
         st.stShowInfoNFE = "S";
-        CriaInfoNFe(form_);
+        CriaInfoNFe(posting_);
     }
 }
 
 void ClosingRules::RemoveMarkedRows() {
-    const auto removeMarked = [](DataSet& ds) {
-        if (!ds.Active() || ds.ChangeCount() == 0) return;
-        ControlsPause quiet(ds);
-        ds.First();
-        while (!ds.Eof()) {
-            if (FieldText(ds, "IDDELETE") == "S") {
-                ds.Delete();
-            } else {
-                ds.Next();
-            }
-        }
-    };
-    removeMarked(data_.cdsNFRelacAF);
+    items_.RemoveMarkedRelations();
     const FlagDuring manipulating(Cli_dfe11000().boManipStatus, true, false);
-    removeMarked(data_.cdsItemProduto);
+    items_.RemoveMarkedItems();
 }
 
 // A posting moved to another state or municipality is checked again against the supplier's product rules.
@@ -369,19 +374,19 @@ void ClosingRules::CheckProductsBySupplier() {
     if (FieldText(header, "CDMUNICIPIO") == FieldText(loaded, "CDMUNICIPIO") &&
         FieldText(header, "SGESTADO") == FieldText(loaded, "SGESTADO"))
         return;
-    if (form_.Parameters().SupplierString() != "UTILIZA PRODXFORNDDF") return;
+    if (parameters_.SupplierString() != "UTILIZA PRODXFORNDDF") return;
     std::string state = FieldText(header, "SGESTADO");
     std::string municipality = FieldText(header, "CDMUNICIPIO");
     if (state.empty() || municipality.empty()) {
-        state = FieldText(lookups_.qryInscrEstad, "SGESTADO");
-        municipality = FieldText(lookups_.qryInscrEstad, "CDMUNICIPIO");
+        state = FieldText(headerLookups_.qryInscrEstad, "SGESTADO");
+        municipality = FieldText(headerLookups_.qryInscrEstad, "CDMUNICIPIO");
     }
     DataSet& items = data_.cdsItemProduto;
     DataSet& rules = data_.cdsProdXFornDF;
     for (items.First(); !items.Eof(); items.Next()) {
         const std::vector<Variant> key = {Variant("E"),
-                                          Variant(ui_.dbeCdTipoOper->Text()),
-                                          Variant(FieldText(lookups_.qryFornecedor, "CDFORNECED")),
+                                          Variant(headerUi_.dbeCdTipoOper->Text()),
+                                          Variant(FieldText(headerLookups_.qryFornecedor, "CDFORNECED")),
                                           Variant(FieldText(items, "CDPRODUTO")),
                                           Variant("S"),
                                           Variant("0055"),
@@ -391,9 +396,9 @@ void ClosingRules::CheckProductsBySupplier() {
             rules.Locate("IDENTRSAIDOP;CDTIPOOPER;CDFORNECED;CDPRODUTO;IDUTILIZA;CDPAIS;SGESTADO;CDMUNICIPIO",
                          key))
             continue;
-        FocusIfPossible(ui_.dbgItemProduto);
-        ui_.dbgItemProduto->SetSelectedField("CDARVPROD");
-        support::MensErro(form_.msgPadrao2, "ProdXFornDF_N_Cad", true);
+        FocusIfPossible(itemUi_.dbgItemProduto);
+        itemUi_.dbgItemProduto->SetSelectedField("CDARVPROD");
+        support::MensErro(frame_.msgPadrao2, "ProdXFornDF_N_Cad", true);
     }
 }
 
@@ -402,14 +407,9 @@ void ClosingRules::CheckProductsBySupplier() {
 void ClosingRules::CollectArguments(net::FechaNotaFiscalArgs& args, const std::string& releaseCodes) {
     ModuleState& st = Cli_dfe11000();
     DataSet& header = data_.cdsNotaFiscal;
-    DataSet& totals = data_.cdsTrabImposNFTot;
-    // Totals the clerk did not touch are sent as seen, so the server checks them.
-    if (totals.Active() && !totals.IsEmpty() && totals.ChangeCount() == 0) {
-        totals.Edit();
-        totals.FieldByName("IDAVISOSTOT").SetAsString("01");
-        totals.Post();
-    }
-    form_.Errors().ClearLists();
+    const DataSet& totals = data_.cdsTrabImposNFTot;
+    taxes_.SendTotalsAsSeen();
+    errors_.ClearLists();
 
     const DateTime entry = header.FieldByName("DTENTRSAID").AsDateTime().DatePart();
     const DateTime processing = st.dtDataProc.DatePart();
@@ -438,12 +438,12 @@ void ClosingRules::CollectArguments(net::FechaNotaFiscalArgs& args, const std::s
     args.otherInvoices = FieldText(data_.cdsParamDFE, "IDNFOUTRASNF");
     args.series = FieldText(header, "CDSERIEENTR");
     args.branchInProcess = support::zymora::FiliProc();
-    args.generateReturn = form_.closingFlags.boGeraDevolucao;
+    args.generateReturn = closingFlags_.boGeraDevolucao;
     const Field* value = header.FindField("VRNOTAFISC");
     args.documentValue = value ? value->AsFloat() : 0;
-    const OperationType type = form_.Header().TipoOper();
+    const OperationType type = header_.TipoOper();
     args.returnFlag = Variant(type.IDOPERDEVONF);
-    args.destinationIsBranch = ui_.nbkDestino->PageIndex() == 2;
+    args.destinationIsBranch = headerUi_.nbkDestino->PageIndex() == 2;
     args.integrationCode = FieldText(header, "CDINTEGRACAO");
     args.nfeItems = Variant::Null();
     args.apportionA = "N";
@@ -459,22 +459,22 @@ void ClosingRules::AskApportionment(net::FechaNotaFiscalArgs& args) {
     const DataSet& header = data_.cdsNotaFiscal;
     if (FieldText(header, "NRLANCTONF") == "NOVOCODIGO") return;
     CallOptions options;
-    options.busyText = form_.msgPadrao.Msg("FechaNF");
+    options.busyText = frame_.form.msgPadrao.Msg("FechaNF");
     data_.cdsRateioNF.SetData(server_.Call(
         server_.netLancNFEntrada, "GetRateioNF",
         net::CallArgs().Str(FieldText(header, "CDFILIAL")).Str(FieldText(header, "NRLANCTONF")), options));
     args.apportionA = "S";
-    if (FieldText(lookups_.qryTipoOperac, "IDREARATMANNF") == "S" || data_.cdsRateioNF.IsEmpty()) {
+    if (FieldText(headerLookups_.qryTipoOperac, "IDREARATMANNF") == "S" || data_.cdsRateioNF.IsEmpty()) {
         args.apportionB = "N";
         return;
     }
-    const int keep = support::ShowMsg(form_.msgPadrao2, "Rat_Aut", DialogType::Confirmation, mb::YesNo);
+    const int keep = support::ShowMsg(frame_.msgPadrao2, "Rat_Aut", DialogType::Confirmation, mb::YesNo);
     args.apportionB = keep == mr::Yes ? "N" : "S";
 }
 
 void ClosingRules::CallServer(net::FechaNotaFiscalArgs& args) {
     CallOptions options;
-    options.busyText = form_.msgPadrao.Msg("FechaNF");
+    options.busyText = frame_.form.msgPadrao.Msg("FechaNF");
     options.retry = true;
     // Each attempt sends the same posting; the server answers a repeat from its record.
     const net::FechaNotaFiscalArgs sent = args;
@@ -485,7 +485,7 @@ void ClosingRules::CallServer(net::FechaNotaFiscalArgs& args) {
             return net::ToCallArgs(args);
         },
         options);
-    data_.cdsErrosFech.SetData(answer);
+    errors_.TakeAnswer(answer);
     Cli_dfe11000().boHabEtiq = true;
 }
 

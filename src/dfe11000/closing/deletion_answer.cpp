@@ -3,11 +3,14 @@
 
 #include "dfe11000/closing/error_list.h"
 #include "dfe11000/header/header_rules.h"
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
+#include "dfe11000/module/frame_controls.h"
+#include "dfe11000/module/module_frame.h"
 #include "dfe11000/module/module_helpers.h"
+#include "dfe11000/module/module_state.h"
 #include "dfe11000/posting/editing_helpers.h"
 #include "dfe11000/posting/posting_editor.h"
 #include "dfe11000/posting/posting_loader.h"
+#include "dfe11000/server/server_gateway.h"
 #include "platform/core/abort.h"
 #include "platform/core/text.h"
 #include "platform/net/deletion_calls.h"
@@ -29,10 +32,10 @@ DateTime DateOf(const DataSet& ds, const char* name) {
 } // namespace
 
 void DeletionRules::Exclui_NF(const std::string& releaseText) {
-    form_.Errors().ClearLists();
-    form_.Loader().GetNotaFiscal();
+    errors_.ClearLists();
+    loader_.GetNotaFiscal();
     CallServer(releaseText);
-    form_.Repaint();
+    frame_.form.Repaint();
     if (data_.cdsErrosFech.IsEmpty())
         Deleted();
     else
@@ -47,7 +50,7 @@ void DeletionRules::CallServer(const std::string& releaseText) {
     sent.branch = FieldText(row, "CDFILIAL");
     sent.postingNumber = FieldText(row, "NRLANCTONF");
     sent.stockPosting = FieldText(row, "NRLANCESTQ");
-    sent.branchInProcess = ui_.medCdFilial->Text();
+    sent.branchInProcess = branchUi_.medCdFilial->Text();
     sent.entryDate = DateOf(row, "DTENTRSAID");
     // The stock window: from the evolved date (or the entry, when earlier) to the processing day (or the
     // entry, when later), never ending before the evolved date.
@@ -63,12 +66,12 @@ void DeletionRules::CallServer(const std::string& releaseText) {
     sent.replicated = st.boReplic;
     sent.integrationCode = FieldText(nf, "CDINTEGRACAO");
     sent.accessKey = FieldText(nf, "NRACESSONFE");
-    sent.logText = FillPercentS(form_.msgPadrao2.Msg("mens_Log"), FieldText(nf, "NRLANCTONF"));
-    sent.reversalFlag = Variant(form_.Header().TipoOper().IDNFESTCANC);
+    sent.logText = FillPercentS(frame_.msgPadrao2.Msg("mens_Log"), FieldText(nf, "NRLANCTONF"));
+    sent.reversalFlag = Variant(header_.TipoOper().IDNFESTCANC);
     sent.operatorCode = support::zymora::Operador();
 
     CallOptions options;
-    options.busyText = form_.msgPadrao.Msg("Exc_msg");
+    options.busyText = frame_.form.msgPadrao.Msg("Exc_msg");
     options.retry = true;
     // Each attempt sends the same request; the server answers a repeat from its record, and a posting already
     // gone answers as deleted.
@@ -80,19 +83,19 @@ void DeletionRules::CallServer(const std::string& releaseText) {
             return net::ToCallArgs(args);
         },
         options);
-    data_.cdsErrosFech.SetData(answer);
+    errors_.TakeAnswer(answer);
 }
 
 void DeletionRules::Deleted() {
     DataSet& list = data_.cdsRomaneioNF;
     list.Delete();
     list.MergeChangeLog();
-    if (form_.pgcPadrao.ActivePage() != &form_.tshFolhaDados) {
-        form_.pgcPadrao.SetActivePage(&form_.tshFolhaDados);
-        form_.Loader().pgcPadraoChange();
+    if (frame_.form.pgcPadrao.ActivePage() != &frame_.form.tshFolhaDados) {
+        frame_.form.pgcPadrao.SetActivePage(&frame_.form.tshFolhaDados);
+        loader_.pgcPadraoChange();
     }
-    FocusIfPossible(ui_.dbgPadrao);
-    if (list.IsEmpty()) form_.Editing().DisableForInsert();
+    FocusIfPossible(pageUi_.dbgPadrao);
+    if (list.IsEmpty()) editing_.DisableForInsert();
 }
 
 void DeletionRules::Stop(const std::string& text, const char* code) {
@@ -102,7 +105,7 @@ void DeletionRules::Stop(const std::string& text, const char* code) {
 
 void DeletionRules::Refused() {
     DataSet& rows = data_.cdsErrosFech;
-    DataSet& irregular = data_.cdsProdIrreg;
+    const DataSet& irregular = data_.cdsProdIrreg;
     auto holds = [&](const char* code) {
         bool found = false;
         for (int at = 1; at <= rows.RecordCount() && !found; ++at)
@@ -129,55 +132,54 @@ void DeletionRules::Refused() {
             object3 = FieldText(rows, "CDOBJETO3");
         });
         if (code == net::deletion_row::kNegativeStock) {
-            irregular.Append();
-            irregular.FieldByName("CDPRODUTO").SetAsString(text::Left(object, 10));
-            irregular.Post();
+            errors_.AddIrregularProduct(text::Left(object, 10));
             continue;
         }
         for (const char* stop : {"Nao_Excl", "Amostra_Cad", "Nota_Emit", "Lanc_Aprov"})
-            if (code == stop) Stop(form_.msgPadrao.Msg(stop), stop);
+            if (code == stop) Stop(frame_.form.msgPadrao.Msg(stop), stop);
         if (code == "REMRELAC")
-            Stop(support::FormatMsg(form_.msgPadrao2.Msg("REMRELAC"), {object, object2, object3}),
+            Stop(support::FormatMsg(frame_.msgPadrao2.Msg("REMRELAC"), {object, object2, object3}),
                  "REMRELAC");
-        if (code == "NF_LancAG") Stop(form_.msgPadrao2.Msg("NF_LancAG"), "NF_LancAG");
-        if (holds("DFE11000_7")) Stop(form_.msgPadrao.Msg("DtInteg"), "DtInteg");
+        if (code == "NF_LancAG") Stop(frame_.msgPadrao2.Msg("NF_LancAG"), "NF_LancAG");
+        if (holds("DFE11000_7")) Stop(frame_.form.msgPadrao.Msg("DtInteg"), "DtInteg");
         if (holds(net::deletion_row::kFailed)) {
             if (!detailShown)
-                support::ShowDetailError(form_.msgPadrao.Msg("Erro"), objectOf(net::deletion_row::kFailed));
+                support::ShowDetailError(frame_.form.msgPadrao.Msg("Erro"),
+                                         objectOf(net::deletion_row::kFailed));
             detailShown = true;
             continue;
         }
-        if (holds("LIB00200_2")) Stop(form_.msgPadrao.Msg("Implan_Rea"), "Implan_Rea");
+        if (holds("LIB00200_2")) Stop(frame_.form.msgPadrao.Msg("Implan_Rea"), "Implan_Rea");
         if (code == net::deletion_row::kOrigin) {
             const std::string type = text::Left(object, 2);
             const std::string name = object.size() > 2 ? object.substr(2) : std::string();
-            Stop(support::FormatMsg(form_.msgPadrao2.Msg("bloq_orig"), {object2, type, name}), "bloq_orig");
+            Stop(support::FormatMsg(frame_.msgPadrao2.Msg("bloq_orig"), {object2, type, name}), "bloq_orig");
         }
     }
     // A failure is not a stock irregularity: with no product listed there is nothing to release.
     if (detailShown && irregular.IsEmpty()) ThrowAbort();
     if (FieldText(data_.cdsParamDFE, "IDPERMESTNEG") != "S") {
         support::CurrentDialogs().ShowError(
-            ErrorRequest{form_.msgPadrao.Msg("Del_Est_Irreg"), {}, "Del_Est_Irreg"});
-        if (form_.pgcPadrao.ActivePage() != &form_.tshFormulario) {
-            form_.pgcPadrao.SetActivePage(&form_.tshFormulario);
-            form_.Loader().pgcPadraoChange();
+            ErrorRequest{frame_.form.msgPadrao.Msg("Del_Est_Irreg"), {}, "Del_Est_Irreg"});
+        if (frame_.form.pgcPadrao.ActivePage() != &frame_.form.tshFormulario) {
+            frame_.form.pgcPadrao.SetActivePage(&frame_.form.tshFormulario);
+            loader_.pgcPadraoChange();
         }
-        ui_.sbtErros->SetEnabled(true);
-        ui_.mnuErros->SetEnabled(true);
+        errors_.EnableCommands(true);
         return;
     }
     OfferRelease();
 }
 
 void DeletionRules::OfferRelease() {
-    const std::string release = form_.Errors().ResultIrreg();
-    const std::string question = form_.msgPadrao.Msg("OpcExc") + "\n\n" + form_.msgPadrao.Msg("opc_exc1") +
-                                 "\n" + form_.msgPadrao.Msg("opc_exc2");
-    const int answer =
-        support::MsgAlertEx(question, DialogType::Confirmation,
-                            {form_.msgPadrao.Msg("BtnExc1"), form_.msgPadrao.Msg("BtnExc2")}, "OpcExc");
-    form_.Repaint();
+    const std::string release = errors_.ResultIrreg();
+    const std::string question = frame_.form.msgPadrao.Msg("OpcExc") + "\n\n" +
+                                 frame_.form.msgPadrao.Msg("opc_exc1") + "\n" +
+                                 frame_.form.msgPadrao.Msg("opc_exc2");
+    const int answer = support::MsgAlertEx(
+        question, DialogType::Confirmation,
+        {frame_.form.msgPadrao.Msg("BtnExc1"), frame_.form.msgPadrao.Msg("BtnExc2")}, "OpcExc");
+    frame_.form.Repaint();
     if (answer == 10) Exclui_NF(release);
 }
 

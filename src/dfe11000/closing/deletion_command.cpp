@@ -4,12 +4,15 @@
 #include "dfe11000/closing/release_rules.h"
 #include "dfe11000/header/access_key_rules.h"
 #include "dfe11000/header/header_rules.h"
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
+#include "dfe11000/module/frame_controls.h"
+#include "dfe11000/module/module_frame.h"
 #include "dfe11000/module/module_helpers.h"
+#include "dfe11000/module/module_state.h"
 #include "dfe11000/posting/editing_helpers.h"
 #include "dfe11000/posting/posting_editor.h"
 #include "dfe11000/posting/posting_loader.h"
 #include "dfe11000/server/inventory_check.h"
+#include "dfe11000/server/server_gateway.h"
 #include "platform/core/abort.h"
 #include "platform/net/deletion_calls.h"
 #include "support/show_msg.h"
@@ -65,30 +68,37 @@ DateTime DateOf(const DataSet& ds, const char* name) {
 
 } // namespace
 
-DeletionRules::DeletionRules(TfrmLancNFEntrada& form) : ModulePart(form) {
-    form_.msgPadrao.AddLines(kMessages);
-    form_.msgPadrao2.AddLines(kMessages2);
+DeletionRules::DeletionRules(const Parts& parts)
+    : frame_(parts.frame), server_(parts.server), data_(parts.data), branchUi_(parts.branchUi),
+      commandUi_(parts.commandUi), pageUi_(parts.pageUi), headerLookups_(parts.headerLookups),
+      header_(parts.header), accessKey_(parts.accessKey), loader_(parts.loader), editing_(parts.editing),
+      release_(parts.release), errors_(parts.errors), posting_(parts.posting) {
+    frame_.form.msgPadrao.AddLines(kMessages);
+    frame_.msgPadrao2.AddLines(kMessages2);
 }
 
 void DeletionRules::sbtExcluirClick() {
     ModuleState& st = Cli_dfe11000();
     const DataSet& row = data_.cdsRomaneioNF;
-    if (!row.Active() || row.IsEmpty()) return support::MensErro(form_.msgMensagensPadroes, "Sem_Regi", true);
+    if (!row.Active() || row.IsEmpty())
+        return support::MensErro(frame_.form.msgMensagensPadroes, "Sem_Regi", true);
 
     AtualizaStatusNF();
-    if (FieldText(data_.cdsParamDFE, "IDCTRLESTQ") != "N" && form_.Header().TipoOper().IDATUESTTPOP != "N")
-        ValidaInventario(form_, ui_.medCdFilial->Text(), support::zymora::DataProc(ui_.medCdFilial->Text()));
-    form_.Loader().GetNotaFiscal();
+    if (FieldText(data_.cdsParamDFE, "IDCTRLESTQ") != "N" && header_.TipoOper().IDATUESTTPOP != "N")
+        ValidaInventario(posting_, branchUi_.medCdFilial->Text(),
+                         support::zymora::DataProc(branchUi_.medCdFilial->Text()));
+    loader_.GetNotaFiscal();
     RefuseQualityOccurrence();
     ReleaseOrUndo();
-    Confirma_Liberacao(form_, ui_.medCdFilial->Text(), st.boAltLiberacao,
+    Confirma_Liberacao(posting_, branchUi_.medCdFilial->Text(), st.boAltLiberacao,
                        DateOf(data_.cdsNotaFiscal, "DTENTRSAID"));
-    form_.Header().Vd_FiliInat();
+    header_.Vd_FiliInat();
 
-    if (support::ShowMsg(form_.msgPadrao, "Excl_Lanc", DialogType::Confirmation, mb::YesNo) != mr::Yes) {
+    if (support::ShowMsg(frame_.form.msgPadrao, "Excl_Lanc", DialogType::Confirmation, mb::YesNo) !=
+        mr::Yes) {
         st.boAltLiberacao = false;
     } else if (ConfirmManifestation()) {
-        form_.Repaint();
+        frame_.form.Repaint();
         const bool monthlyBase = HandOverMonthlyBase();
         HandOverReplicas();
         if (!monthlyBase) Exclui_NF("0");
@@ -104,15 +114,15 @@ void DeletionRules::RefuseQualityOccurrence() {
                      net::CallArgs().Str(FieldText(nf, "CDFILIAL")).Str(FieldText(nf, "NRLANCTONF"))));
     if (occurrences.IsEmpty()) return;
     occurrences.First();
-    support::MensErro(FillPercentS(form_.msgPadrao.Msg("Ocorr_Atend"), FieldText(occurrences, "NROCORRMOV")),
-                      true);
+    support::MensErro(
+        FillPercentS(frame_.form.msgPadrao.Msg("Ocorr_Atend"), FieldText(occurrences, "NROCORRMOV")), true);
 }
 
 void DeletionRules::ReleaseOrUndo() {
     try {
-        form_.Release().SenhaLiberacao();
+        release_.SenhaLiberacao();
     } catch (...) {
-        form_.Editing().ReleaseFailed();
+        editing_.ReleaseFailed();
         throw;
     }
 }
@@ -121,14 +131,15 @@ bool DeletionRules::ConfirmManifestation() {
     const DataSet& nf = data_.cdsNotaFiscal;
     const std::string key = FieldText(nf, "NRACESSONFE");
     if (key.empty()) return true;
-    const std::string code = form_.AccessKey().ManifestationCode(key);
+    const std::string code = accessKey_.ManifestationCode(key);
     if (code != "4" && code != "8") return true;
     const std::string question =
-        FillPercentS(form_.msgPadrao2.Msg("BloqManif_Exc"), form_.msgPadrao2.Msg("Manif" + code));
+        FillPercentS(frame_.msgPadrao2.Msg("BloqManif_Exc"), frame_.msgPadrao2.Msg("Manif" + code));
     if (support::MsgAlertEx(question, DialogType::Confirmation,
-                            {form_.msgPadrao.Msg("Sim"), form_.msgPadrao.Msg("Nao")}, "BloqManif_Exc") == 10)
+                            {frame_.form.msgPadrao.Msg("Sim"), frame_.form.msgPadrao.Msg("Nao")},
+                            "BloqManif_Exc") == 10)
         return true;
-    form_.Editing().ReleaseFailed();
+    editing_.ReleaseFailed();
     return false;
 }
 
@@ -138,19 +149,19 @@ bool DeletionRules::HandOverMonthlyBase() {
         server_.Call(server_.netLancNFEntrada, net::kBaseCalcMensal,
                      net::CallArgs().Str(FieldText(row, "CDFILIAL")).Str(FieldText(row, "NRLANCTONF")));
     if (answer.IsNull() || !answer.AsBoolean()) return false;
-    OpenGer41300(ui_.medCdFilial->Text() + "|" + FieldText(row, "CDFILIAL") + "|" +
+    OpenGer41300(branchUi_.medCdFilial->Text() + "|" + FieldText(row, "CDFILIAL") + "|" +
                  FieldText(row, "NRLANCTONF") + "|False|0");
-    form_.Repaint();
+    frame_.form.Repaint();
     return true;
 }
 
 void DeletionRules::HandOverReplicas() {
-    if (!ui_.sbtReplicDoc->Down()) return;
+    if (!commandUi_.sbtReplicDoc->Down()) return;
     const DataSet& row = data_.cdsRomaneioNF;
-    OpenGer41300(ui_.medCdFilial->Text() + "|" + FieldText(row, "CDFILIAL") + "|" +
+    OpenGer41300(branchUi_.medCdFilial->Text() + "|" + FieldText(row, "CDFILIAL") + "|" +
                  FieldText(row, "NRLANCTONF") + "|0");
     Cli_dfe11000().boReplic = true;
-    form_.Repaint();
+    frame_.form.Repaint();
 }
 
 // A module that could not be opened cannot have let the deletion go on: the clerk was told why.

@@ -6,18 +6,61 @@
 // its answer's reasons become, and the electronic status refresh of a posting whose own NF-e awaits the
 // authority.
 
-#include "dfe11000/module/module_part.h"
-
 #include <string>
+
+namespace dfe {
+class DataSet;
+}
 
 namespace dfe::dfe11000 {
 
-class DeletionRules : public ModulePart {
+class TfrmLancNFEntrada;
+struct ModuleFrame;
+class ServerGateway;
+struct BranchPanelControls;
+struct CommandControls;
+struct PageControls;
+struct HeaderLookups;
+class AccessKeyRules;
+class ErrorListRules;
+class HeaderRules;
+class PostingEditor;
+class PostingLoader;
+class ReleaseRules;
+
+class DeletionRules {
 public:
-    explicit DeletionRules(TfrmLancNFEntrada& form);
+    struct Data {
+        DataSet& cdsRomaneioNF;
+        DataSet& cdsNotaFiscal;
+        DataSet& cdsParamDFE;
+        DataSet& cdsMovOcorr;
+        DataSet& cdsErrosFech;
+        DataSet& cdsProdIrreg;
+    };
+    struct Parts {
+        ModuleFrame& frame;
+        ServerGateway& server;
+        Data data;
+        BranchPanelControls& branchUi;
+        CommandControls& commandUi;
+        PageControls& pageUi;
+        HeaderLookups& headerLookups;
+        HeaderRules& header;
+        AccessKeyRules& accessKey;
+        PostingLoader& loader;
+        PostingEditor& editing;
+        ReleaseRules& release;
+        ErrorListRules& errors;
+        // Handed on to the stock checks, which still take the whole form.
+        TfrmLancNFEntrada& posting;
+    };
+    explicit DeletionRules(const Parts& parts);
 
     // The delete command on the current list row.
     void sbtExcluirClick();
+
+private:
     // The server's deletion with the release text ("0" on a first run). Deleted: the list row goes and the
     // list shows. Refused: stops with the reason's message, or lists the products whose stock would become
     // negative and, where the branch permits negative stock, offers to delete again releasing them.
@@ -26,7 +69,6 @@ public:
     // it and stops the command ("Op_Bloq"), since an authorized or denied NF-e is no longer deleted here.
     void AtualizaStatusNF();
 
-private:
     // ---- The command's steps (deletion_command.cpp)
     void RefuseQualityOccurrence();
     void ReleaseOrUndo();
@@ -44,6 +86,21 @@ private:
     void Refused();
     [[noreturn]] void Stop(const std::string& text, const char* code);
     void OfferRelease();
+
+    ModuleFrame& frame_;
+    ServerGateway& server_;
+    Data data_;
+    BranchPanelControls& branchUi_;
+    CommandControls& commandUi_;
+    PageControls& pageUi_;
+    HeaderLookups& headerLookups_;
+    HeaderRules& header_;
+    AccessKeyRules& accessKey_;
+    PostingLoader& loader_;
+    PostingEditor& editing_;
+    ReleaseRules& release_;
+    ErrorListRules& errors_;
+    TfrmLancNFEntrada& posting_;
 };
 
 } // namespace dfe::dfe11000

@@ -2,13 +2,16 @@
 // the refresh of the posting from the server.
 #include "dfe11000/closing/error_list.h"
 
+#include "dfe11000/closing/closing_flags.h"
 #include "dfe11000/closing/closing_rules.h"
 #include "dfe11000/dialogs/frm_erros.h"
 #include "dfe11000/dialogs/frm_filtro_nf_entrada.h"
 #include "dfe11000/dialogs/frm_vis_erro_lanc_entr.h"
 #include "dfe11000/header/header_rules.h"
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
+#include "dfe11000/module/frame_controls.h"
+#include "dfe11000/module/module_frame.h"
 #include "dfe11000/module/module_helpers.h"
+#include "dfe11000/module/module_state.h"
 #include "dfe11000/module/pending.h"
 #include "dfe11000/posting/posting_editor.h"
 #include "dfe11000/posting/posting_loader.h"
@@ -16,7 +19,7 @@
 namespace dfe::dfe11000 {
 
 void ErrorListRules::mnuErrosLancClick() {
-    ClosingFlags& flags = form_.closingFlags;
+    ClosingFlags& flags = closingFlags_;
     flags.chResultErros.clear();
     flags.stCodLibFech.clear();
     flags.boGeraDevolucao = false;
@@ -25,35 +28,40 @@ void ErrorListRules::mnuErrosLancClick() {
     if (flags.boBaseMensal) return;
     if (data_.cdsErrosVisual.Active() && !data_.cdsErrosVisual.IsEmpty()) {
         flags.stErrosExibidos = "S";
-        if (CriaErros(form_) == "A") ConsisteAF(form_);
+        if (CriaErros(posting_) == "A") ConsisteAF(posting_);
     }
     if (flags.chResultErros == "F") {
-        form_.Repaint();
-        form_.Closing().FechaNotaFiscal(flags.stCodLibFech);
+        frame_.form.Repaint();
+        closing_.FechaNotaFiscal(flags.stCodLibFech);
     }
 }
 
+void ErrorListRules::EnableCommands(bool enabled) {
+    commandUi_.sbtErros->SetEnabled(enabled);
+    commandUi_.mnuErros->SetEnabled(enabled);
+}
+
 void ErrorListRules::sbtErrosClick() {
-    if (!ui_.sbtErros->Enabled()) return;
+    if (!commandUi_.sbtErros->Enabled()) return;
     bool& alteraNF = Cli_dfe11000().boAlteraNF;
     FlagDuring quiet(alteraNF, false, alteraNF);
     mnuErrosLancClick();
 }
 
 void ErrorListRules::mnuErrosItemClick() {
-    CriaVisErroLancEntr(form_, "I", FieldText(data_.cdsItemProduto, "CDPRODUTO"));
+    CriaVisErroLancEntr(posting_, "I", FieldText(data_.cdsItemProduto, "CDPRODUTO"));
 }
 
 void ErrorListRules::sbtVerificarClick() {
     ModuleState& state = Cli_dfe11000();
-    form_.Header().ReopenTipoOperacForCurrent();
-    form_.Header().OpenBranchLookup(ui_.medCdFilial->Text());
-    if (form_.pgcPadrao.ActivePage() == &form_.tshFolhaDados) {
+    header_.ReopenTipoOperacForCurrent();
+    header_.OpenBranchLookup(branchUi_.medCdFilial->Text());
+    if (frame_.form.pgcPadrao.ActivePage() == &frame_.form.tshFolhaDados) {
         // The list is read again as the last confirmed filter asked for it.
-        if (form_.frmFiltroNFEntrada) form_.frmFiltroNFEntrada->sbtConfirmaClick();
+        if (TfrmFiltroNFEntrada* filter = filterDialog_()) filter->sbtConfirmaClick();
         return;
     }
-    PostingLoader& loader = form_.Loader();
+    PostingLoader& loader = loader_;
     loader.GetNotaFiscal();
     loader.GetItemNotaFisc();
     loader.GetItemProduto();
@@ -70,8 +78,8 @@ void ErrorListRules::sbtVerificarClick() {
         loader.AtualizaTabTrab();
     }
     if (data_.cdsNotaFiscal.State() != DataSetState::Insert) loader.ShowLoadedColumns();
-    form_.Editing().AtualizaMenus();
-    form_.Editing().ControlaBotoes(*data_.dtsNotaFiscal);
+    editing_.AtualizaMenus();
+    editing_.ControlaBotoes(*data_.dtsNotaFiscal);
 }
 
 } // namespace dfe::dfe11000

@@ -2,14 +2,18 @@
 // irregular products and the release codes of a deletion.
 #include "dfe11000/closing/error_list.h"
 
+#include "dfe11000/closing/closing_flags.h"
 #include "dfe11000/closing/closing_rules.h"
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
+#include "dfe11000/module/frame_controls.h"
+#include "dfe11000/module/module_frame.h"
 #include "dfe11000/module/module_helpers.h"
+#include "dfe11000/module/module_state.h"
 #include "platform/core/abort.h"
 #include "platform/core/text.h"
 #include "platform/net/closing_calls.h"
 #include "support/current_dialogs.h"
 #include "support/db_picture.h"
+#include "support/roti_fiscal.h"
 #include "support/show_msg.h"
 #include "support/zymora.h"
 
@@ -21,28 +25,34 @@ constexpr size_t kTaxWidth = 10;
 
 } // namespace
 
-ErrorListRules::ErrorListRules(TfrmLancNFEntrada& form) : ModulePart(form) {
-    form_.msgPadrao.AddLines(kErrorListMessages);
-    form_.msgPadrao2.AddLines(kErrorListMessages2);
+ErrorListRules::ErrorListRules(const Parts& parts)
+    : frame_(parts.frame), closingFlags_(parts.closingFlags), dtmRotiFiscal_(parts.dtmRotiFiscal),
+      filterDialog_(parts.filterDialog), data_(parts.data), branchUi_(parts.branchUi),
+      commandUi_(parts.commandUi), pageUi_(parts.pageUi), headerUi_(parts.headerUi),
+      documentUi_(parts.documentUi), itemUi_(parts.itemUi), transportUi_(parts.transportUi),
+      header_(parts.header), items_(parts.items), taxes_(parts.taxes), loader_(parts.loader),
+      editing_(parts.editing), closing_(parts.closing), posting_(parts.posting) {
+    frame_.form.msgPadrao.AddLines(kErrorListMessages);
+    frame_.msgPadrao2.AddLines(kErrorListMessages2);
 }
 
 void ErrorListRules::Wire() {
-    ui_.sbtErros->OnClick = [this](Component&) { sbtErrosClick(); };
-    ui_.mnuErros->OnClick = [this](Component&) { sbtErrosClick(); };
-    ui_.mnuErrosLanc->OnClick = [this](Component&) { mnuErrosLancClick(); };
-    ui_.mnuErrosItem->OnClick = [this](Component&) { mnuErrosItemClick(); };
+    commandUi_.sbtErros->OnClick = [this](Component&) { sbtErrosClick(); };
+    commandUi_.mnuErros->OnClick = [this](Component&) { sbtErrosClick(); };
+    commandUi_.mnuErrosLanc->OnClick = [this](Component&) { mnuErrosLancClick(); };
+    commandUi_.mnuErrosItem->OnClick = [this](Component&) { mnuErrosItemClick(); };
     data_.cdsErrosVisual.FieldByName("DSERRO").OnGetText = [this](Field& field, std::string& text, bool) {
         text = DisplayText(field.AsString(), FieldText(data_.cdsErrosVisual, "SGIMPOSTO"));
     };
 }
 
 std::string ErrorListRules::DisplayText(const std::string& stored, const std::string& tax) const {
-    return form_.dtmRotiFiscal ? form_.dtmRotiFiscal->DisplayText(stored, tax) : stored;
+    return dtmRotiFiscal_ ? dtmRotiFiscal_->DisplayText(stored, tax) : stored;
 }
 
 ErrorTexts ErrorListRules::Texts() const {
     const auto& picture = Cli_dfe11000().dbpProduto;
-    return ErrorTexts{form_.msgPadrao, form_.msgPadrao2, picture ? picture->Mask() : std::string()};
+    return ErrorTexts{frame_.form.msgPadrao, frame_.msgPadrao2, picture ? picture->Mask() : std::string()};
 }
 
 ClosingRow ErrorListRules::CurrentRow() const {
@@ -86,7 +96,7 @@ bool ErrorListRules::HasClosingObject(std::string_view object) {
 bool ErrorListRules::Existe_Erro() {
     if (!HasClosingRow(net::closing_row::kFailed)) return false;
     if (HasClosingRow(net::closing_row::kUnexpected)) {
-        support::ShowDetailError(form_.msgPadrao.Msg("Erro"),
+        support::ShowDetailError(frame_.form.msgPadrao.Msg("Erro"),
                                  ClosingRowObject(net::closing_row::kUnexpected));
         ThrowAbort();
     }
@@ -109,7 +119,7 @@ void ErrorListRules::MontaErrosVisual() {
             AppendVisible(listed);
             break;
         case RowKind::MonthlyBase:
-            form_.closingFlags.boBaseMensal = true;
+            closingFlags_.boBaseMensal = true;
             OpenMonthlyBase();
             break;
         default:
@@ -143,17 +153,17 @@ void ErrorListRules::StopWith(const RowOutcome& stop) {
 // The clerk may close over the supplier's purchase limit. The closing then runs again from its start; this
 // run ends with it, since its rows are that run's now.
 void ErrorListRules::AskSupplierLimit() {
-    if (support::ShowMsg(form_.msgPadrao2, "Lim_Ult", DialogType::Confirmation, mb::YesNo) == mr::Yes) {
+    if (support::ShowMsg(frame_.msgPadrao2, "Lim_Ult", DialogType::Confirmation, mb::YesNo) == mr::Yes) {
         Cli_dfe11000().stLimitForn = "N";
-        form_.Closing().FechaNotaFiscal("0");
+        closing_.FechaNotaFiscal("0");
     }
     ThrowAbort();
 }
 
 void ErrorListRules::OpenMonthlyBase() {
     const DataSet& row = data_.cdsRomaneioNF;
-    support::zymora::LoadBPL("Ger41300", ui_.medCdFilial->Text() + "|" + FieldText(row, "CDFILIAL") + "|" +
-                                             FieldText(row, "NRLANCTONF") + "|False|0");
+    support::zymora::LoadBPL("Ger41300", branchUi_.medCdFilial->Text() + "|" + FieldText(row, "CDFILIAL") +
+                                             "|" + FieldText(row, "NRLANCTONF") + "|False|0");
 }
 
 void ErrorListRules::AppendVisible(const RowOutcome& row) {
@@ -195,6 +205,10 @@ bool ErrorListRules::ResultErroItem(const std::string& product) {
 std::string ErrorListRules::ResultIrreg() {
     const DataSet& irregular = data_.cdsProdIrreg;
     return irregular.Active() && !irregular.IsEmpty() ? "#LIB00200_3#" : "0#LIB00200_2#";
+}
+
+void ErrorListRules::TakeAnswer(const Variant& rows) {
+    data_.cdsErrosFech.SetData(rows);
 }
 
 void ErrorListRules::ClearLists() {

@@ -5,17 +5,79 @@
 // to its place, the release codes of the next run, and the refresh command.
 
 #include "dfe11000/closing/error_rows.h"
-#include "dfe11000/module/module_part.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
+namespace dfe {
+class DataSet;
+class DataSource;
+class Variant;
+} // namespace dfe
+
+namespace dfe::support {
+class TdtmRotiFiscal;
+}
+
 namespace dfe::dfe11000 {
 
-class ErrorListRules : public ModulePart {
+class TfrmLancNFEntrada;
+class TfrmFiltroNFEntrada;
+struct ModuleFrame;
+struct ClosingFlags;
+struct BranchPanelControls;
+struct CommandControls;
+struct PageControls;
+struct HeaderControls;
+struct DocumentControls;
+struct ItemControls;
+struct TransportControls;
+class ClosingRules;
+class HeaderRules;
+class ItemRules;
+class TaxRules;
+class PostingEditor;
+class PostingLoader;
+
+class ErrorListRules {
 public:
-    explicit ErrorListRules(TfrmLancNFEntrada& form);
+    struct Data {
+        DataSet& cdsErrosFech;
+        DataSet& cdsErrosVisual;
+        DataSet& cdsProdIrreg;
+        DataSet& cdsRomaneioNF;
+        DataSet& cdsNotaFiscal;
+        DataSet& cdsItemProduto;
+        DataSet& cdsTrabItProImpos;
+        DataSet& cdsTrabImposNFTot;
+        DataSource*& dtsNotaFiscal;
+    };
+    struct Parts {
+        ModuleFrame& frame;
+        ClosingFlags& closingFlags;
+        const std::unique_ptr<support::TdtmRotiFiscal>& dtmRotiFiscal;
+        // The filter dialog, once the first filter created it.
+        std::function<TfrmFiltroNFEntrada*()> filterDialog;
+        Data data;
+        BranchPanelControls& branchUi;
+        CommandControls& commandUi;
+        PageControls& pageUi;
+        HeaderControls& headerUi;
+        DocumentControls& documentUi;
+        ItemControls& itemUi;
+        TransportControls& transportUi;
+        HeaderRules& header;
+        ItemRules& items;
+        TaxRules& taxes;
+        PostingLoader& loader;
+        PostingEditor& editing;
+        ClosingRules& closing;
+        // Handed on to the error dialogs, which still take the whole form.
+        TfrmLancNFEntrada& posting;
+    };
+    explicit ErrorListRules(const Parts& parts);
     void Wire();
 
     // True when the last closing failed (its rows hold "OCORR_ERRO"); an unexpected server failure
@@ -34,32 +96,57 @@ public:
     std::string ResultIrreg();
     // Empties the closing's rows, the visible list and the irregular products.
     void ClearLists();
+    // The coded rows a closing or a deletion answered.
+    void TakeAnswer(const Variant& rows);
+    // A product whose stock would become irregular.
+    void AddIrregularProduct(const std::string& product);
     // The closing's rows hold one of this code (in any letter case).
     bool HasClosingRow(std::string_view code);
     // CDOBJETO of the first closing row of the code; empty when there is none.
     std::string ClosingRowObject(std::string_view code);
     // Some closing row's CDOBJETO is this text.
     bool HasClosingObject(std::string_view object);
-    // What a visible row's stored text shows.
-    std::string DisplayText(const std::string& stored, const std::string& tax) const;
 
     // ---- Commands
+    // The error list's button and menu item, offered while there are errors to show.
+    void EnableCommands(bool enabled);
     void mnuErrosLancClick();
     void sbtErrosClick();
-    void mnuErrosItemClick();
     void sbtVerificarClick();
 
 private:
+    // What a visible row's stored text shows.
+    std::string DisplayText(const std::string& stored, const std::string& tax) const;
+    void mnuErrosItemClick();
     ErrorTexts Texts() const;
     ClosingRow CurrentRow() const;
     void AppendVisible(const RowOutcome& row);
-    void AddIrregularProduct(const std::string& product);
     [[noreturn]] void StopWith(const RowOutcome& stop);
     [[noreturn]] void AskSupplierLimit();
     void OpenMonthlyBase();
     void ShowFormPage();
     // Calls `found` for each closing row until it answers true; true when one did.
     bool AnyClosingRow(const std::function<bool()>& found);
+
+    ModuleFrame& frame_;
+    ClosingFlags& closingFlags_;
+    const std::unique_ptr<support::TdtmRotiFiscal>& dtmRotiFiscal_;
+    std::function<TfrmFiltroNFEntrada*()> filterDialog_;
+    Data data_;
+    BranchPanelControls& branchUi_;
+    CommandControls& commandUi_;
+    PageControls& pageUi_;
+    HeaderControls& headerUi_;
+    DocumentControls& documentUi_;
+    ItemControls& itemUi_;
+    TransportControls& transportUi_;
+    HeaderRules& header_;
+    ItemRules& items_;
+    TaxRules& taxes_;
+    PostingLoader& loader_;
+    PostingEditor& editing_;
+    ClosingRules& closing_;
+    TfrmLancNFEntrada& posting_;
 };
 
 } // namespace dfe::dfe11000

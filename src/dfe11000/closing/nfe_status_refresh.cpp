@@ -3,9 +3,11 @@
 #include "dfe11000/closing/deletion_rules.h"
 
 #include "dfe11000/closing/error_list.h"
+#include "dfe11000/header/header_lookups.h"
 #include "dfe11000/header/header_rules.h"
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
+#include "dfe11000/module/module_frame.h"
 #include "dfe11000/module/module_helpers.h"
+#include "dfe11000/server/server_gateway.h"
 #include "platform/core/abort.h"
 #include "platform/net/answer_reader.h"
 #include "platform/net/deletion_calls.h"
@@ -29,8 +31,8 @@ void DeletionRules::AtualizaStatusNF() {
     const DataSet& nf = data_.cdsNotaFiscal;
     const std::string current = FieldText(nf, "IDSTATUSNFE");
     if (current != "R") return;
-    form_.Header().ReopenInscrEstad();
-    const DataSet& registration = lookups_.qryInscrEstad;
+    header_.ReopenInscrEstad();
+    const DataSet& registration = headerLookups_.qryInscrEstad;
     net::GetSituacaoArgs situation{FieldText(registration, "IDTPAMBIENTENFE"),
                                    FieldText(registration, "NRSERIECERTIFIC"),
                                    FieldText(nf, "NRACESSONFE"),
@@ -71,8 +73,8 @@ void DeletionRules::AtualizaStatusNF() {
             refusal = answer.Text("message");
     });
     if (stored) {
-        form_.Errors().sbtVerificarClick();
-        support::CurrentDialogs().ShowError(ErrorRequest{form_.msgPadrao2.Msg("Op_Bloq"), {}, "Op_Bloq"});
+        errors_.sbtVerificarClick();
+        support::CurrentDialogs().ShowError(ErrorRequest{frame_.msgPadrao2.Msg("Op_Bloq"), {}, "Op_Bloq"});
         ThrowAbort();
     }
     if (!refusal.empty()) support::MensErro(refusal, true);

@@ -1,8 +1,12 @@
 #include "dfe11000/closing/release_rules.h"
 
 #include "dfe11000/closing/release_window.h"
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
+#include "dfe11000/header/header_controls.h"
+#include "dfe11000/module/frame_controls.h"
+#include "dfe11000/module/module_frame.h"
 #include "dfe11000/module/module_helpers.h"
+#include "dfe11000/module/module_state.h"
+#include "dfe11000/server/server_gateway.h"
 #include "platform/core/abort.h"
 #include "platform/core/text.h"
 #include "platform/net/answer_reader.h"
@@ -25,20 +29,22 @@ DateTime DateOf(const DataSet& ds, const char* name) {
 
 } // namespace
 
-ReleaseRules::ReleaseRules(TfrmLancNFEntrada& form) : ModulePart(form) {
-    form_.msgPadrao.AddLines(kMessages);
+ReleaseRules::ReleaseRules(const Parts& parts)
+    : frame_(parts.frame), server_(parts.server), data_(parts.data), branchUi_(parts.branchUi),
+      documentUi_(parts.documentUi) {
+    frame_.form.msgPadrao.AddLines(kMessages);
 }
 
 void ReleaseRules::SenhaLiberacao() {
     ModuleState& st = Cli_dfe11000();
-    const DateTime entry = form_.pgcPadrao.ActivePage() == &form_.tshFolhaDados
+    const DateTime entry = frame_.form.pgcPadrao.ActivePage() == &frame_.form.tshFolhaDados
                                ? DateOf(data_.cdsRomaneioNF, "DTENTRSAID")
-                               : ReadTypedDate(ui_.dbdEntrSaid->EditText()).date;
+                               : ReadTypedDate(documentUi_.dbdEntrSaid->EditText()).date;
     // A posting without entry date has no window to leave.
     if (entry.IsEmpty() || !ReleaseNeeded(EntryDateParamsOf(data_.cdsParamDFE), st.dtDataProc, entry)) return;
     if (st.boAltLiberacao) return;
     const support::ReleaseCheck check = [this](const std::string& op, const std::string& password) {
-        std::string branch = ui_.medCdFilial->Text();
+        std::string branch = branchUi_.medCdFilial->Text();
         std::string posting = FieldText(data_.cdsRomaneioNF, "NRLANCTONF");
         const Variant answer = server_.Call(server_.netAutoriza, net::kConfSenhaLiberacao,
                                             net::CallArgs().Str(op).Str(password).Str(branch).Str(posting),
@@ -46,7 +52,7 @@ void ReleaseRules::SenhaLiberacao() {
         const net::AnswerReader reader(answer, net::kConfSenhaLiberacaoAnswer);
         return support::ReleaseVerdict{reader.Text("accepted") == "S", reader.Text("message")};
     };
-    if (!support::CriaConf_Senha(ui_.medCdFilial->Text(), FieldText(data_.cdsRomaneioNF, "NRLANCTONF"),
+    if (!support::CriaConf_Senha(branchUi_.medCdFilial->Text(), FieldText(data_.cdsRomaneioNF, "NRLANCTONF"),
                                  check))
         ThrowAbort();
     st.boAltLiberacao = true;
@@ -68,7 +74,8 @@ void ReleaseRules::Verif_Liberacao() {
     for (answer.First(); !answer.Eof() && !implanted; answer.Next())
         implanted = text::SameText(FieldText(answer, "CDERRO"), "Lib00200_2");
     if (!implanted) return;
-    if (support::ShowMsg(form_.msgPadrao, "Lanc_Bloq_Impl", DialogType::Confirmation, mb::YesNo) != mr::Yes)
+    if (support::ShowMsg(frame_.form.msgPadrao, "Lanc_Bloq_Impl", DialogType::Confirmation, mb::YesNo) !=
+        mr::Yes)
         ThrowAbort();
     Cli_dfe11000().boAlteraLib = true;
 }

@@ -4,13 +4,33 @@
 // password, and the check that the stock implantation of the entry date was already made. Each grant
 // lasts for the posting until it is left or its edit cancelled.
 
-#include "dfe11000/module/module_part.h"
+namespace dfe {
+class DataSet;
+}
 
 namespace dfe::dfe11000 {
 
-class ReleaseRules : public ModulePart {
+struct BranchPanelControls;
+struct DocumentControls;
+struct ModuleFrame;
+class ServerGateway;
+
+class ReleaseRules {
 public:
-    explicit ReleaseRules(TfrmLancNFEntrada& form);
+    struct Data {
+        DataSet& cdsRomaneioNF;
+        DataSet& cdsNotaFiscal;
+        DataSet& cdsParamDFE;
+        DataSet& cdsLiberacao;
+    };
+    struct Parts {
+        ModuleFrame& frame;
+        ServerGateway& server;
+        Data data;
+        BranchPanelControls& branchUi;
+        DocumentControls& documentUi;
+    };
+    explicit ReleaseRules(const Parts& parts);
 
     // Asks the release password when the entry date lies outside the window; abandons silently when
     // no entitled operator confirmed it.
@@ -18,6 +38,13 @@ public:
     // Asks whether to go on when the stock implantation of the entry date was already made; abandons
     // silently on No.
     void Verif_Liberacao();
+
+private:
+    ModuleFrame& frame_;
+    ServerGateway& server_;
+    Data data_;
+    BranchPanelControls& branchUi_;
+    DocumentControls& documentUi_;
 };
 
 } // namespace dfe::dfe11000

@@ -1,11 +1,15 @@
 // The charges of a posting and its additional texts.
 #include "dfe11000/items/charges.h"
 
+#include "dfe11000/header/header_lookups.h"
 #include "dfe11000/header/header_rules.h"
 #include "dfe11000/header/origin_rules.h"
+#include "dfe11000/items/item_controls.h"
+#include "dfe11000/items/item_lookups.h"
 #include "dfe11000/items/typed_number.h"
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
+#include "dfe11000/module/module_frame.h"
 #include "dfe11000/module/module_helpers.h"
+#include "dfe11000/module/module_state.h"
 #include "dfe11000/posting/posting_loader.h"
 #include "platform/core/abort.h"
 #include "platform/core/text.h"
@@ -33,8 +37,11 @@ constexpr int kValueColumn = 1;
 
 } // namespace
 
-ChargeRules::ChargeRules(TfrmLancNFEntrada& form) : ModulePart(form) {
-    form_.msgPadrao.AddLines(kMessages);
+ChargeRules::ChargeRules(const Parts& parts)
+    : frame_(parts.frame), data_(parts.data), ui_(parts.ui), lookups_(parts.lookups),
+      headerLookups_(parts.headerLookups), header_(parts.header), origin_(parts.origin),
+      loader_(parts.loader) {
+    frame_.form.msgPadrao.AddLines(kMessages);
 }
 
 void ChargeRules::Wire() {
@@ -63,11 +70,11 @@ void ChargeRules::Wire() {
 void ChargeRules::AddChargeLines() {
     DataSet& charges = data_.cdsItemEncargo;
     if (data_.cdsNotaFiscal.State() != DataSetState::Insert) return;
-    if (!charges.Active() || !charges.IsEmpty() || form_.Header().CurrentType() == "09") return;
+    if (!charges.Active() || !charges.IsEmpty() || header_.CurrentType() == "09") return;
     // While the clerk is in the grid a new row is refused as the clerk's own; the rule waits for a later
     // trigger instead of abandoning the one that called it.
-    if (form_.ActiveControl() == ui_.dbgItemEncargo) return;
-    db::TADOIBQuery& kinds = lookups_.qryEncargo;
+    if (frame_.form.ActiveControl() == ui_.dbgItemEncargo) return;
+    db::TADOIBQuery& kinds = headerLookups_.qryEncargo;
     kinds.Close();
     kinds.Open();
     for (kinds.First(); !kinds.Eof(); kinds.Next()) {
@@ -94,17 +101,17 @@ void ChargeRules::dbgItemEncargoEnter(DBGrid& grid) {
 // The clerk's Insert or Down below the last row starts a row in the grid: charges come only from the
 // register.
 void ChargeRules::cdsItemEncargoNewRecord() {
-    if (form_.ActiveControl() == ui_.dbgItemEncargo) ThrowAbort();
+    if (frame_.form.ActiveControl() == ui_.dbgItemEncargo) ThrowAbort();
     DataSet& charges = data_.cdsItemEncargo;
     charges.FieldByName("CDFILIAL").SetAsString(FieldText(data_.cdsNotaFiscal, "CDFILIAL"));
     charges.FieldByName("NRLANCTONF").SetAsString(FieldText(data_.cdsNotaFiscal, "NRLANCTONF"));
 }
 
 void ChargeRules::RefuseChargeValue(const char* code) {
-    form_.Loader().ShowRecordPage();
+    loader_.ShowRecordPage();
     FocusFirstPossible({ui_.dbgItemEncargo});
     ui_.dbgItemEncargo->SetSelectedField("VRITEMENCA");
-    support::MensErro(form_.msgPadrao, code, true);
+    support::MensErro(frame_.form.msgPadrao, code, true);
     ThrowAbort();
 }
 
@@ -168,7 +175,7 @@ void ChargeRules::dbgDadosAdicEditButtonClick() {
     messages.Open();
     if (Field* f = messages.FindField("CDMENSAGEM")) f->SetDisplayLabel("Código");
     if (Field* f = messages.FindField("DSMENSAGEM")) f->SetDisplayLabel("Mensagem");
-    if (!support::Pesquisar(form_.msgPadrao.Msg("Mensagem"), lookups_.dtsMensagem)) return;
+    if (!support::Pesquisar(frame_.form.msgPadrao.Msg("Mensagem"), lookups_.dtsMensagem)) return;
     DataSet& texts = data_.cdsDadosAdic;
     if (!InEdit(texts)) texts.Edit();
     texts.FieldByName("DSDADOADIC").SetAsString(FieldText(messages, "DSMENSAGEM"));
@@ -176,7 +183,7 @@ void ChargeRules::dbgDadosAdicEditButtonClick() {
 }
 
 void ChargeRules::nbkItensNFPageChanged() {
-    const bool carriedOver = form_.Origin().DevolucaoOrigem() && form_.Header().TipoOper().IDNFRETIND != "S";
+    const bool carriedOver = origin_.DevolucaoOrigem() && header_.TipoOper().IDNFRETIND != "S";
     for (DBGrid* grid : {ui_.dbgItemProImpos, ui_.dbgImposNFTot, ui_.dbgItemEncargo}) {
         grid->SetReadOnly(carriedOver);
         grid->SetOptions(carriedOver ? kValueGridOptions | grid_option::RowSelect : kValueGridOptions);

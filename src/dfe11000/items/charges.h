@@ -4,17 +4,39 @@
 // data, the texts printed on the document, typed or taken from the registered messages. Rows of charges
 // come only from the register (or an import); the clerk types their values, never adds or removes one.
 
-#include "dfe11000/module/module_part.h"
-
 namespace dfe {
+class DataSet;
 class DBGrid;
-}
+} // namespace dfe
 
 namespace dfe::dfe11000 {
 
-class ChargeRules : public ModulePart {
+struct ModuleFrame;
+struct ItemControls;
+struct ItemLookups;
+struct HeaderLookups;
+class HeaderRules;
+class OriginRules;
+class PostingLoader;
+
+class ChargeRules {
 public:
-    explicit ChargeRules(TfrmLancNFEntrada& form);
+    struct Data {
+        DataSet& cdsNotaFiscal;
+        DataSet& cdsItemEncargo;
+        DataSet& cdsDadosAdic;
+    };
+    struct Parts {
+        ModuleFrame& frame;
+        Data data;
+        ItemControls& ui;
+        ItemLookups& lookups;
+        HeaderLookups& headerLookups;
+        HeaderRules& header;
+        OriginRules& origin;
+        PostingLoader& loader;
+    };
+    explicit ChargeRules(const Parts& parts);
     void Wire();
 
     // One charge row per registered kind, value 0, on a new posting that has none (never for type "09").
@@ -24,6 +46,7 @@ public:
     // with the value column selected.
     void dbgItemEncargoEnter(DBGrid& grid);
 
+private:
     // ---- Charges
     void cdsItemEncargoNewRecord();
     void cdsItemEncargoBeforePost();
@@ -42,9 +65,17 @@ public:
     // A return with origin documents shows the charges and taxes it carries over; they are not typed.
     void nbkItensNFPageChanged();
 
-private:
     [[noreturn]] void RefuseChargeValue(const char* code);
     int HighestTextNumber() const;
+
+    ModuleFrame& frame_;
+    Data data_;
+    ItemControls& ui_;
+    ItemLookups& lookups_;
+    HeaderLookups& headerLookups_;
+    HeaderRules& header_;
+    OriginRules& origin_;
+    PostingLoader& loader_;
 };
 
 } // namespace dfe::dfe11000

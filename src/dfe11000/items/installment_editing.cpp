@@ -1,9 +1,14 @@
 // An installment typed or corrected by the clerk, and the installment commands.
+#include "dfe11000/header/header_controls.h"
 #include "dfe11000/items/detail_deletion.h"
+#include "dfe11000/items/item_lookups.h"
 #include "dfe11000/items/payables.h"
+#include "dfe11000/items/row_writes.h"
 #include "dfe11000/items/typed_number.h"
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
+#include "dfe11000/module/frame_controls.h"
+#include "dfe11000/module/module_frame.h"
 #include "dfe11000/module/module_helpers.h"
+#include "dfe11000/module/module_state.h"
 #include "dfe11000/posting/posting_loader.h"
 #include "platform/core/abort.h"
 #include "platform/ui/db_grid.h"
@@ -59,9 +64,13 @@ bool Filled(const DataSet& ds, std::string_view name) {
 
 } // namespace
 
-PayableRules::PayableRules(TfrmLancNFEntrada& form) : ModulePart(form) {
-    form_.msgPadrao.AddLines(kMessages);
-    form_.msgPadrao2.AddLines(kMessages2);
+PayableRules::PayableRules(const Parts& parts)
+    : frame_(parts.frame), server_(parts.server), data_(parts.data), pageUi_(parts.pageUi),
+      commandUi_(parts.commandUi), headerUi_(parts.headerUi), transportUi_(parts.transportUi),
+      lookups_(parts.lookups), headerLookups_(parts.headerLookups), header_(parts.header),
+      taxes_(parts.taxes), loader_(parts.loader) {
+    frame_.form.msgPadrao.AddLines(kMessages);
+    frame_.msgPadrao2.AddLines(kMessages2);
 }
 
 void PayableRules::Wire() {
@@ -80,16 +89,16 @@ void PayableRules::Wire() {
     for (const char* name : {"DTEMISSAO", "VRNOTAFISC", "DTENTRSAID"})
         header.FieldByName(name).OnChange = [this](Field& field) { HeaderValueChanged(field); };
 
-    DBGrid& grid = *ui_.dbgContaPagar;
+    DBGrid& grid = *pageUi_.dbgContaPagar;
     grid.OnColExit = [this](Component&) { dbgContaPagarColExit(); };
     grid.OnExit = [this](Component&) { dbgContaPagarExit(); };
     grid.OnEditButtonClick = [this](Component&) { dbgContaPagarEditButtonClick(); };
 
-    ui_.mnuVencimentos->OnClick = [this](Component&) { mnuVencimentosClick(); };
-    ui_.sbtRateio->OnClick = [this](Component&) { sbtRateioClick(); };
-    ui_.mnuRateio->OnClick = [this](Component&) { sbtRateioClick(); };
-    ui_.mnuManuRateProd->OnClick = [this](Component&) { mnuManuRateProdClick(); };
-    ui_.mnuContRatePaga->OnClick = [this](Component&) { mnuContRatePagaClick(); };
+    commandUi_.mnuVencimentos->OnClick = [this](Component&) { mnuVencimentosClick(); };
+    commandUi_.sbtRateio->OnClick = [this](Component&) { sbtRateioClick(); };
+    commandUi_.mnuRateio->OnClick = [this](Component&) { sbtRateioClick(); };
+    commandUi_.mnuManuRateProd->OnClick = [this](Component&) { mnuManuRateProdClick(); };
+    commandUi_.mnuContRatePaga->OnClick = [this](Component&) { mnuContRatePagaClick(); };
 }
 
 // The installments follow the document's value and dates while there are none yet.
@@ -103,10 +112,10 @@ void PayableRules::HeaderValueChanged(const Field& field) {
 }
 
 void PayableRules::Refuse(const char* code, const char* column) {
-    form_.pgcPadrao.SetActivePage(ui_.tshVencimento);
-    FocusIfPossible(ui_.dbgContaPagar);
-    if (column) ui_.dbgContaPagar->SetSelectedField(column);
-    support::MensErro(form_.msgPadrao, code, true);
+    frame_.form.pgcPadrao.SetActivePage(pageUi_.tshVencimento);
+    FocusIfPossible(pageUi_.dbgContaPagar);
+    if (column) pageUi_.dbgContaPagar->SetSelectedField(column);
+    support::MensErro(frame_.form.msgPadrao, code, true);
     ThrowAbort();
 }
 
@@ -114,9 +123,9 @@ template <class Check> void PayableRules::OnInstallmentsPage(const char* column,
     try {
         check();
     } catch (...) {
-        form_.pgcPadrao.SetActivePage(ui_.tshVencimento);
-        FocusIfPossible(ui_.dbgContaPagar);
-        ui_.dbgContaPagar->SetSelectedField(column);
+        frame_.form.pgcPadrao.SetActivePage(pageUi_.tshVencimento);
+        FocusIfPossible(pageUi_.dbgContaPagar);
+        pageUi_.dbgContaPagar->SetSelectedField(column);
         throw;
     }
 }
@@ -161,10 +170,10 @@ void PayableRules::cdsContaPagarBeforeInsert() {
 
 void PayableRules::cdsContaPagarNewRecord() {
     const ModuleState& state = Cli_dfe11000();
-    if (form_.ActiveControl() != ui_.dbgContaPagar && !state.boNFImpNFe) return;
+    if (frame_.form.ActiveControl() != pageUi_.dbgContaPagar && !state.boNFImpNFe) return;
     DataSet& installments = data_.cdsContaPagar;
     const DataSet& header = data_.cdsNotaFiscal;
-    installments.FieldByName("CDEMPRESA").SetAsString(ui_.dbeCdEmpresa->Text());
+    installments.FieldByName("CDEMPRESA").SetAsString(headerUi_.dbeCdEmpresa->Text());
     installments.FieldByName("CDFILIAL").SetAsString(FieldText(header, "CDFILIAL"));
     installments.FieldByName("NRLANCTONF").SetAsString(FieldText(header, "NRLANCTONF"));
     installments.FieldByName("NRPARCELAPAG").SetAsString("00");
@@ -172,13 +181,13 @@ void PayableRules::cdsContaPagarNewRecord() {
     const int next = state.stContaPagar.empty() ? 1 : std::atoi(state.stContaPagar.c_str()) + 1;
     installments.FieldByName("NRSEQVENPAG")
         .SetAsString(support::Ajusta(std::to_string(next), kSequenceWidth));
-    ui_.dbgContaPagar->SetSelectedField("QTDIASVENPAG");
+    pageUi_.dbgContaPagar->SetSelectedField("QTDIASVENPAG");
 }
 
 void PayableRules::dbgContaPagarColExit() {
     DataSet& installments = data_.cdsContaPagar;
-    if (!InEdit(installments) || form_.ActiveControl() != ui_.dbgContaPagar) return;
-    const Field* selected = ui_.dbgContaPagar->SelectedField();
+    if (!InEdit(installments) || frame_.form.ActiveControl() != pageUi_.dbgContaPagar) return;
+    const Field* selected = pageUi_.dbgContaPagar->SelectedField();
     const std::string column = selected ? selected->FieldName() : std::string();
     if (column == "QTDIASVENPAG" && Filled(installments, "QTDIASVENPAG")) CheckDays(true);
     if (column == "DTORIGVENPAG" && Filled(installments, "DTORIGVENPAG")) CheckDueDate();
@@ -220,15 +229,16 @@ void PayableRules::cdsContaPagarBeforePost() {
 }
 
 void PayableRules::cdsContaPagarBeforeDelete() {
-    ConfirmDetailDeletion(form_, data_.cdsContaPagar);
+    ConfirmDetailDeletion(frame_, data_.cdsNotaFiscal, data_.cdsContaPagar);
 }
 
 std::string PayableRules::IDSTATPAGText(const Field& status) const {
-    if (form_.pgcPadrao.ActivePage() != ui_.tshVencimento) return {};
+    if (frame_.form.pgcPadrao.ActivePage() != pageUi_.tshVencimento) return {};
     const std::string value = status.AsString();
     if (value == "A")
-        return form_.msgPadrao.Msg(FieldText(data_.cdsContaPagar, "NRLANBOLPAG").empty() ? "Abe" : "Lib");
-    if (value == "B") return form_.msgPadrao.Msg("Bai");
+        return frame_.form.msgPadrao.Msg(FieldText(data_.cdsContaPagar, "NRLANBOLPAG").empty() ? "Abe"
+                                                                                               : "Lib");
+    if (value == "B") return frame_.form.msgPadrao.Msg("Bai");
     return {};
 }
 
@@ -279,14 +289,19 @@ void PayableRules::Vd_DataVenc() {
 }
 
 void PayableRules::dbgContaPagarEditButtonClick() {
-    const Field* selected = ui_.dbgContaPagar->SelectedField();
+    const Field* selected = pageUi_.dbgContaPagar->SelectedField();
     if (!selected || selected->FieldName() != "CDTPCTPAGAR") return;
     db::TADOIBQuery& types = lookups_.qryTpCtPag;
     types.Close();
     types.Open();
-    const std::string title = form_.msgPadrao.Msg("TpCtPag") + "|" + form_.msgPadrao.Msg("N_TpCtPag");
+    const std::string title =
+        frame_.form.msgPadrao.Msg("TpCtPag") + "|" + frame_.form.msgPadrao.Msg("N_TpCtPag");
     if (!support::Pesquisar(title, lookups_.dtsTpCtPag)) return;
     EditFieldText(data_.cdsContaPagar, "CDTPCTPAGAR", FieldText(types, "CDTPCTPAGAR"));
+}
+
+void PayableRules::Renumber(const std::string& posting) {
+    ReplacePostingNumber(data_.cdsContaPagar, posting);
 }
 
 // ---- Commands
@@ -294,21 +309,22 @@ void PayableRules::dbgContaPagarEditButtonClick() {
 void PayableRules::mnuVencimentosClick() {
     if (InEdit(data_.cdsNotaFiscal)) {
         // A participant or carrier identification being typed is checked before the page changes.
-        Control* active = form_.ActiveControl();
-        const bool identification = active && (active == ui_.dbeNrInsJurTran || active == ui_.dbeCdInscEsta ||
-                                               ui_.grbFornecedor->ContainsControl(*active) ||
-                                               ui_.grbDestReme->ContainsControl(*active));
+        Control* active = frame_.form.ActiveControl();
+        const bool identification =
+            active && (active == transportUi_.dbeNrInsJurTran || active == headerUi_.dbeCdInscEsta ||
+                       headerUi_.grbFornecedor->ContainsControl(*active) ||
+                       headerUi_.grbDestReme->ContainsControl(*active));
         if (identification) active->DoExit();
-        form_.pgcPadrao.SetActivePage(ui_.tshVencimento);
+        frame_.form.pgcPadrao.SetActivePage(pageUi_.tshVencimento);
         return;
     }
-    form_.pgcPadrao.SetActivePage(ui_.tshVencimento);
-    form_.Loader().pgcPadraoChange();
+    frame_.form.pgcPadrao.SetActivePage(pageUi_.tshVencimento);
+    loader_.pgcPadraoChange();
 }
 
 void PayableRules::sbtRateioClick() {
-    if (!ui_.sbtRateio->Enabled()) return;
-    ui_.pmnRateio->PopupAt(*ui_.sbtRateio, 0, kPopupBelow);
+    if (!commandUi_.sbtRateio->Enabled()) return;
+    commandUi_.pmnRateio->PopupAt(*commandUi_.sbtRateio, 0, kPopupBelow);
 }
 
 void PayableRules::mnuManuRateProdClick() {
@@ -318,12 +334,12 @@ void PayableRules::mnuManuRateProdClick() {
 }
 
 void PayableRules::mnuContRatePagaClick() {
-    form_.Loader().GetContaPagar();
+    loader_.GetContaPagar();
     const DataSet& row = data_.cdsRomaneioNF;
     std::string supplier;
-    if (form_.pgcPadrao.ActivePage() == &form_.tshFolhaDados) {
+    if (frame_.form.pgcPadrao.ActivePage() == &frame_.form.tshFolhaDados) {
         supplier = FieldText(row, "CDFORNECED");
-    } else if (form_.pgcPadrao.ActivePage() == &form_.tshFormulario) {
+    } else if (frame_.form.pgcPadrao.ActivePage() == &frame_.form.tshFormulario) {
         supplier = FieldText(data_.cdsNotaFiscal, "CDFORNECED");
     } else {
         return;
@@ -331,7 +347,7 @@ void PayableRules::mnuContRatePagaClick() {
     const DataSet& installments = data_.cdsContaPagar;
     const Field* due = installments.FindField("DTORIGVENPAG");
     const std::string dueText = due && !installments.IsEmpty() ? due->AsString() : std::string();
-    support::zymora::LoadBPL("PAG20000", ui_.dbeCdEmpresa->Text() + "|" + supplier + "|" +
+    support::zymora::LoadBPL("PAG20000", headerUi_.dbeCdEmpresa->Text() + "|" + supplier + "|" +
                                              FieldText(row, "NRNOTAFISC") + "|" + dueText);
 }
 

@@ -1,10 +1,15 @@
 // The installments generated from the server's schedule.
+#include "dfe11000/header/header_controls.h"
+#include "dfe11000/header/header_lookups.h"
 #include "dfe11000/header/header_rules.h"
+#include "dfe11000/items/item_lookups.h"
 #include "dfe11000/items/payables.h"
 #include "dfe11000/items/taxes.h"
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
+#include "dfe11000/module/module_frame.h"
 #include "dfe11000/module/module_helpers.h"
+#include "dfe11000/module/module_state.h"
 #include "dfe11000/posting/posting_loader.h"
+#include "dfe11000/server/server_gateway.h"
 #include "platform/core/abort.h"
 #include "platform/data/handler_guard.h"
 #include "platform/net/check_result.h"
@@ -131,9 +136,9 @@ void PayableRules::GravaVencimento() {
     ModuleState& state = Cli_dfe11000();
     if (FieldNumber(header, "VRNOTAFISC") == 0) return;
 
-    form_.Header().ReopenTipoOperac();
-    const std::string generates = FieldText(lookups_.qryTipoOperac, "IDGERAVENC");
-    const std::string uses = FieldText(lookups_.qryTipoOperac, "IDUTILVENC");
+    header_.ReopenTipoOperac();
+    const std::string generates = FieldText(headerLookups_.qryTipoOperac, "IDGERAVENC");
+    const std::string uses = FieldText(headerLookups_.qryTipoOperac, "IDUTILVENC");
     SetWhileEditing(header, "IDGERAVENC", generates);
     SetWhileEditing(header, "IDUTILVENC", uses);
     if (uses == "N" || (generates == "N" && !state.boVencAF)) return;
@@ -142,9 +147,8 @@ void PayableRules::GravaVencimento() {
     const std::string integration = FieldText(header, "CDINTEGRACAO");
     if (!integration.empty() && integration.rfind("E-", 0) != 0) return;
 
-    const long long owed =
-        std::max(0LL, Cents(FieldNumber(header, "VRNOTAFISC")) - Cents(form_.Taxes().TotalImpoRetido()) -
-                          Cents(TotalBrutoVenc()));
+    const long long owed = std::max(0LL, Cents(FieldNumber(header, "VRNOTAFISC")) -
+                                             Cents(taxes_.TotalImpoRetido()) - Cents(TotalBrutoVenc()));
     if (owed <= 0) return;
 
     const auto key = [](const DataSet& ds) {
@@ -184,14 +188,14 @@ void PayableRules::GravaVencimento() {
     if (answer.IsUnassigned()) return;
     net::CheckResultServ(answer);
     if (!answer.IsArray() && answer.AsString() == net::kNoPaymentForm) {
-        support::MensErro(form_.msgPadrao2, "FormaPgto_AF_N_Def", true);
+        support::MensErro(frame_.msgPadrao2, "FormaPgto_AF_N_Def", true);
         ThrowAbort();
     }
     const Schedule schedule = ReadSchedule(answer);
 
     DataSet& installments = data_.cdsContaPagar;
-    if (!installments.Active()) form_.Loader().GetContaPagarOfHeader();
-    if (FieldText(lookups_.qryFornecedor, "IDTPFORPGTFO").empty() && !installments.IsEmpty()) return;
+    if (!installments.Active()) loader_.GetContaPagarOfHeader();
+    if (FieldText(headerLookups_.qryFornecedor, "IDTPFORPGTFO").empty() && !installments.IsEmpty()) return;
     const bool alwaysAgain = FieldText(data_.cdsParamDFE, "IDTRATAVENC") == "M" &&
                              FieldText(data_.cdsParamDFE, "IDLANCENTRVENC") == "S";
     const double current = support::RoundDec(TotalVencimentos(), 2);
@@ -208,7 +212,7 @@ void PayableRules::GravaVencimento() {
     int sequence = 0;
     for (const Schedule::Installment& due : schedule.installments) {
         installments.Append();
-        installments.FieldByName("CDEMPRESA").SetAsString(ui_.dbeCdEmpresa->Text());
+        installments.FieldByName("CDEMPRESA").SetAsString(headerUi_.dbeCdEmpresa->Text());
         installments.FieldByName("CDFILIAL").SetAsString(FieldText(header, "CDFILIAL"));
         installments.FieldByName("NRLANCTONF").SetAsString(FieldText(header, "NRLANCTONF"));
         installments.FieldByName("NRSEQVENPAG").SetAsString(support::Ajusta(std::to_string(++sequence), 2));

@@ -1,16 +1,15 @@
 #include "dfe11000/items/installment_total.h"
 
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
+#include "dfe11000/module/module_frame.h"
 #include "dfe11000/module/module_helpers.h"
 #include "platform/core/decimal.h"
 
 namespace dfe::dfe11000 {
 namespace {
 
-void ShowTotal(TfrmLancNFEntrada& form) {
-    auto* line = form.Find<Label>("lblTotalVenc");
+void ShowTotal(ModuleFrame& frame, DataSet& installments) {
+    auto* line = frame.form.Find<Label>("lblTotalVenc");
     if (!line) return;
-    DataSet& installments = form.data.cdsContaPagar;
     double total = 0;
     const bool shown = installments.Active() && installments.FindField("VRORIGPAG");
     if (shown)
@@ -22,11 +21,12 @@ void ShowTotal(TfrmLancNFEntrada& form) {
 
 } // namespace
 
-void WireInstallmentTotal(TfrmLancNFEntrada& form) {
-    DataSet& installments = form.data.cdsContaPagar;
+void WireInstallmentTotal(ModuleFrame& frame, DataSet& installments) {
     for (DataSet::Handler* event : {&installments.AfterOpen, &installments.AfterPost,
                                     &installments.AfterDelete, &installments.AfterCancel})
-        ChainHandler(*event, [&form](DataSet&) { ShowTotal(form); });
+        ChainHandler(*event, [frame = &frame, installments = &installments](DataSet&) {
+            ShowTotal(*frame, *installments);
+        });
 }
 
 } // namespace dfe::dfe11000

@@ -1,6 +1,7 @@
 // The closing's checks of the codes every item must carry: the tax situation and the fiscal operation.
+#include "dfe11000/items/item_controls.h"
 #include "dfe11000/items/item_rules.h"
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
+#include "dfe11000/module/module_frame.h"
 #include "dfe11000/module/module_helpers.h"
 #include "platform/core/text.h"
 #include "support/show_msg.h"
@@ -26,7 +27,7 @@ void ItemRules::CheckItemCode(const char* field, size_t width, const char* missi
         if (!refusal) continue;
         FocusIfPossible(ui_.dbgItemProduto);
         ui_.dbgItemProduto->SetSelectedField(field);
-        support::MensErro(form_.msgPadrao2, refusal, true);
+        support::MensErro(frame_.msgPadrao2, refusal, true);
     }
     if (items.BookmarkValid(start)) items.GotoBookmark(start);
 }

@@ -1,11 +1,15 @@
 // Deleting an item of the item grid marks it (it stays, drawn as deleted, and leaves the totals and taxes);
 // the same command on a marked item restores it. Elsewhere a delete removes the row.
+#include "dfe11000/header/header_lookups.h"
 #include "dfe11000/header/header_rules.h"
+#include "dfe11000/items/item_controls.h"
 #include "dfe11000/items/item_rules.h"
 #include "dfe11000/items/taxes.h"
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
+#include "dfe11000/module/module_frame.h"
 #include "dfe11000/module/module_helpers.h"
+#include "dfe11000/module/module_state.h"
 #include "dfe11000/module/pending.h"
+#include "dfe11000/server/server_gateway.h"
 #include "platform/core/abort.h"
 #include "platform/core/decimal.h"
 #include "support/show_msg.h"
@@ -32,7 +36,7 @@ void ItemRules::LoadLabels() {
 
 // Labels already used cannot be given back by deleting the item that made them.
 void ItemRules::CheckLabels() {
-    if (FieldText(lookups_.qryFiliRece, "IDFUNCAOFILI") != "O" ||
+    if (FieldText(headerLookups_.qryFiliRece, "IDFUNCAOFILI") != "O" ||
         FieldText(data_.cdsParamDFE, "IDETIQPRODOL") != "S")
         return;
     LoadLabels();
@@ -43,7 +47,7 @@ void ItemRules::CheckLabels() {
         labels.ReadRecordAt(row, [&] {
             used = FieldText(labels, "NRSEQITPROD") == sequence && FieldText(labels, "IDSTATUSETIQ") != "A";
         });
-    if (used) support::MensErro(form_.msgPadrao2, "Etiq_Usad", true);
+    if (used) support::MensErro(frame_.msgPadrao2, "Etiq_Usad", true);
 }
 
 // The AF relations of the item (same product and brand, at the item's unit price) follow its mark.
@@ -78,7 +82,7 @@ void ItemRules::FlagAfRelations(const char* flag) {
 
 void ItemRules::MarkDeleted() {
     DataSet& items = data_.cdsItemProduto;
-    if (!Yes(form_.msgPadrao, "Excl_Item")) {
+    if (!Yes(frame_.form.msgPadrao, "Excl_Item")) {
         Cli_dfe11000().boAltLiberacao = false;
         return;
     }
@@ -87,7 +91,7 @@ void ItemRules::MarkDeleted() {
                                                    .Str(FieldText(items, "CDFILIAL"))
                                                    .Str(FieldText(items, "NRLANCTONF"))
                                                    .Str(FieldText(items, "NRSEQITPROD"))));
-    if (!data_.cdsVd_ProdAudit.IsEmpty()) support::MensErro(form_.msgPadrao, "Prod_Audit", true);
+    if (!data_.cdsVd_ProdAudit.IsEmpty()) support::MensErro(frame_.form.msgPadrao, "Prod_Audit", true);
 
     const std::string fiscal = FieldText(data_.cdsParamDFE, "DSPARFILFIS");
     if (!fiscal.empty() && fiscal[0] == 'S') {
@@ -97,26 +101,12 @@ void ItemRules::MarkDeleted() {
                                                        .Str(FieldText(data_.cdsNotaFiscal, "NRLANCTONF"))));
         if (!data_.cdsVerifNFImpAF.IsEmpty()) {
             boProdAFConfirmado = false;
-            CriaProdNFAF(form_);
+            CriaProdNFAF(posting_);
         }
     }
     FlagAfRelations("S");
 
-    // The item's taxes go with it; those of the other items stay.
-    DataSet& taxes = data_.cdsTrabItProImpos;
-    if (taxes.Active()) {
-        const std::string sequence = FieldText(items, "NRSEQITPROD");
-        const bool filtered = taxes.Filtered();
-        taxes.SetFiltered(false);
-        for (taxes.First(); !taxes.Eof();) {
-            if (FieldText(taxes, "NRSEQIMPOIT") == sequence) {
-                taxes.Delete();
-            } else {
-                taxes.Next();
-            }
-        }
-        taxes.SetFiltered(filtered);
-    }
+    taxes_.RemoveItemTaxes(FieldText(items, "NRSEQITPROD"));
     if (data_.cdsNotaFiscal.State() == DataSetState::Browse) data_.cdsNotaFiscal.Edit();
     items.Edit();
     items.FieldByName("IDDELETE").SetAsString("S");
@@ -125,12 +115,12 @@ void ItemRules::MarkDeleted() {
 
 void ItemRules::RestoreDeleted() {
     DataSet& items = data_.cdsItemProduto;
-    if (!Yes(form_.msgPadrao, "Cancel_Item")) return;
+    if (!Yes(frame_.form.msgPadrao, "Cancel_Item")) return;
     FlagAfRelations("N");
-    if (form_.Header().TipoOper().IDNFPRESTSERV == "S" && ServiceProducts()) {
+    if (header_.TipoOper().IDNFPRESTSERV == "S" && ServiceProducts()) {
         if (!data_.cdsProdRelacServ.Active()) LoadServiceProducts();
         if (!data_.cdsProdRelacServ.Locate("CDARVPROD", Variant(FieldText(items, "CDARVPROD"))))
-            support::MensErro(form_.msgPadrao2, "Prod_N_Rel_serv", true);
+            support::MensErro(frame_.msgPadrao2, "Prod_N_Rel_serv", true);
     }
     if (data_.cdsNotaFiscal.State() == DataSetState::Browse) data_.cdsNotaFiscal.Edit();
     items.Edit();
@@ -138,18 +128,18 @@ void ItemRules::RestoreDeleted() {
     items.Post();
     // Its taxes went with the mark; the post generates them only while the posting's taxes are being
     // changed, so the restored row asks for them itself.
-    if (!Cli_dfe11000().boAlteraNF && !OneOf(form_.Header().CurrentType(), {"05", "07", "09", "10", "14"}))
-        form_.Taxes().CriaImpostos();
+    if (!Cli_dfe11000().boAlteraNF && !OneOf(header_.CurrentType(), {"05", "07", "09", "10", "14"}))
+        taxes_.CriaImpostos();
 }
 
 void ItemRules::cdsItemProdutoBeforeDelete() {
     DataSet& items = data_.cdsItemProduto;
-    const OperationType type = form_.Header().TipoOper();
+    const OperationType type = header_.TipoOper();
     if (type.IDNFRETIND == "S" && FieldText(items, "IDITEMORIGEM") == "S")
-        support::MensErro(form_.msgPadrao2, "BLOQ_DEL_ITEM_ORIGEM", true);
+        support::MensErro(frame_.msgPadrao2, "BLOQ_DEL_ITEM_ORIGEM", true);
     InventoryGuard();
     CheckLabels();
-    Control* active = form_.ActiveControl();
+    Control* active = frame_.form.ActiveControl();
     if (active == ui_.dbgItemsNFForn) ThrowAbort();
     if (active != ui_.dbgItemProduto || Cli_dfe11000().boManipStatus) return;
     if (FieldText(items, "IDDELETE") == "S") {

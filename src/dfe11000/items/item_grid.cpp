@@ -1,12 +1,17 @@
 // How the item grids answer the clerk: the checks of a column being left, entering and leaving the grids, the
 // keys they filter or turn into commands, and how their cells are drawn.
 #include "dfe11000/closing/error_list.h"
+#include "dfe11000/header/header_controls.h"
+#include "dfe11000/header/header_lookups.h"
 #include "dfe11000/header/header_rules.h"
 #include "dfe11000/header/origin_rules.h"
+#include "dfe11000/items/item_controls.h"
 #include "dfe11000/items/item_rules.h"
 #include "dfe11000/items/payables.h"
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
+#include "dfe11000/module/frame_controls.h"
+#include "dfe11000/module/module_frame.h"
 #include "dfe11000/module/module_helpers.h"
+#include "dfe11000/module/module_state.h"
 #include "dfe11000/module/pending.h"
 #include "dfe11000/server/inventory_check.h"
 #include "platform/core/text.h"
@@ -69,12 +74,12 @@ void ItemRules::CheckReturnDuplicate() {
             duplicate = FieldText(rows, "CDARVPROD") == code && FieldText(rows, "IDITEMORIGEM") == "S" &&
                         FieldText(rows, "NRSEQITPROD") != sequence;
         });
-    if (duplicate) support::MensErro(form_.msgPadrao2, "PROD_DUP", true);
+    if (duplicate) support::MensErro(frame_.msgPadrao2, "PROD_DUP", true);
 }
 
 void ItemRules::CheckFiscalCodeColumn(const std::string& column) {
     DataSet& items = data_.cdsItemProduto;
-    const OperationType type = form_.Header().TipoOper();
+    const OperationType type = header_.TipoOper();
     const bool deleted = FieldText(items, "IDDELETE") == "S";
     DBGrid& grid = *ui_.dbgItemProduto;
     if (column == "CDSITUTRIBPR") {
@@ -84,12 +89,12 @@ void ItemRules::CheckFiscalCodeColumn(const std::string& column) {
         if (cst.empty() && required && FiscalControl()) {
             FocusIfPossible(&grid);
             grid.SetSelectedField("CDSITUTRIBPR");
-            support::MensErro(form_.msgPadrao2, "Cst_Inf", true);
+            support::MensErro(frame_.msgPadrao2, "Cst_Inf", true);
         }
         if (!cst.empty() && text::Length(cst) != 3) {
             FocusIfPossible(&grid);
             grid.SetSelectedField("CDSITUTRIBPR");
-            support::MensErro(form_.msgPadrao2, "Cst_Inv", true);
+            support::MensErro(frame_.msgPadrao2, "Cst_Inv", true);
         }
     } else if (column == "CDFISOPEITEM") {
         const std::string cfop = FieldText(items, "CDFISOPEITEM");
@@ -97,12 +102,12 @@ void ItemRules::CheckFiscalCodeColumn(const std::string& column) {
         if (cfop.empty() && required && FiscalControl()) {
             FocusIfPossible(&grid);
             grid.SetSelectedField("CDFISOPEITEM");
-            support::MensErro(form_.msgPadrao2, "Cfop_Inf", true);
+            support::MensErro(frame_.msgPadrao2, "Cfop_Inf", true);
         }
         if (!cfop.empty() && text::Length(cfop) != 4) {
             FocusIfPossible(&grid);
             grid.SetSelectedField("CDFISOPEITEM");
-            support::MensErro(form_.msgPadrao2, "Cfop_Inv", true);
+            support::MensErro(frame_.msgPadrao2, "Cfop_Inv", true);
         }
     }
 }
@@ -112,8 +117,8 @@ void ItemRules::dbgItemProdutoColExit() {
     if (!InEdit(items) || FieldText(items, "CDARVPROD").empty()) return;
     DBGrid& grid = *ui_.dbgItemProduto;
     const std::string column = SelectedName(grid);
-    const OperationType type = form_.Header().TipoOper();
-    const std::string& code = form_.Header().CurrentType();
+    const OperationType type = header_.TipoOper();
+    const std::string& code = header_.CurrentType();
 
     if (column == "CDARVPROD") {
         if (type.IDNFRETIND == "S" && type.IDOPERDEVONF == "S") CheckReturnDuplicate();
@@ -121,20 +126,21 @@ void ItemRules::dbgItemProdutoColExit() {
         const std::string product = FieldText(items, "CDARVPROD");
         Vd_Produto(product != checkedCode_);
         Vd_VerifProdEst();
-        Control* active = form_.ActiveControl();
+        Control* active = frame_.form.ActiveControl();
         if (active == ui_.dbgItemProduto || active == ui_.dbgItemsNFForn)
             if (!StockPlacement(PlacementMoment::LeavingProduct)) return;
         checkedCode_ = product;
     }
     if (type.IDOPERDEVONF != "S" && code != "03") CheckFiscalCodeColumn(column);
     if (column == "QTITEMPROD") {
-        if (items.FieldByName("QTITEMPROD").IsNull()) support::MensErro(form_.msgPadrao, "Quant_Inf", true);
+        if (items.FieldByName("QTITEMPROD").IsNull())
+            support::MensErro(frame_.form.msgPadrao, "Quant_Inf", true);
         if (items.FieldByName("QTITEMPROD").AsFloat() <= 0 && code != "03" && type.IDNFAJUSTE != "S")
-            support::MensErro(form_.msgPadrao, "Quant_Inv", true);
+            support::MensErro(frame_.form.msgPadrao, "Quant_Inv", true);
     }
     if (column == "VRUNITITEM") {
         if (items.FieldByName("VRUNITITEM").IsNull())
-            support::MensErro(form_.msgPadrao, "ValorUnit_Inf", true);
+            support::MensErro(frame_.form.msgPadrao, "ValorUnit_Inf", true);
         if (TakenFromXml() && FieldText(data_.cdsParamDFE, "IDGERNFIGUALXML") == "S") {
             DerivePrice(items, items.FieldByName("QTITEMPROD").AsFloat());
         } else if (code != "03") {
@@ -142,22 +148,22 @@ void ItemRules::dbgItemProdutoColExit() {
         }
     }
     if (column == "VRTOTAITEM" && items.FieldByName("VRTOTAITEM").IsNull())
-        support::MensErro(form_.msgPadrao, "ValorTotal_Inf", true);
+        support::MensErro(frame_.form.msgPadrao, "ValorTotal_Inf", true);
     const double discount = items.FieldByName("VRDESCITEM").AsFloat();
     if (discount > 0 && discount > items.FieldByName("VRTOTAITEM").AsFloat()) {
         grid.SetSelectedField(Cli_dfe11000().stColunaDesc);
-        support::MensErro(form_.msgPadrao2, "Desc_Men", true);
+        support::MensErro(frame_.msgPadrao2, "Desc_Men", true);
     }
     const double percent = items.FieldByName("VRDESPERITEM").AsFloat();
     if (FieldText(data_.cdsParamDFE, "IDTPLANCDESC") == "P" && (percent < 0 || percent > 100))
-        support::MensErro(form_.msgPadrao, "PercDesc_Inv", true);
+        support::MensErro(frame_.form.msgPadrao, "PercDesc_Inv", true);
     if (column == "CDARVPROD") grid.SetSelectedField("QTITEMPROD");
 }
 
 // ---- Entering and leaving the grids
 
 void ItemRules::GridEnter(DBGrid& grid) {
-    OriginRules& origin = form_.Origin();
+    OriginRules& origin = origin_;
     origin.Vd_ForneNFRemessa(true);
     origin.Vd_NumeroNFRemessa(true);
     origin.Vd_NFOrigObrig();
@@ -171,16 +177,16 @@ void ItemRules::GridEnter(DBGrid& grid) {
     }
     ModuleState& state = Cli_dfe11000();
     try {
-        Confirma_Liberacao(form_, FieldText(header, "CDFILIAL"), state.boAltLiberacao,
+        Confirma_Liberacao(posting_, FieldText(header, "CDFILIAL"), state.boAltLiberacao,
                            header.FieldByName("DTENTRSAID").AsDateTime());
     } catch (...) {
-        ui_.dbdEntrSaid->SetEnabled(true);
-        FocusIfPossible(ui_.dbdEntrSaid);
+        documentUi_.dbdEntrSaid->SetEnabled(true);
+        FocusIfPossible(documentUi_.dbdEntrSaid);
         throw;
     }
-    if (InEdit(header) && &grid == ui_.dbgContaPagar && data_.cdsContaPagar.Active() &&
+    if (InEdit(header) && &grid == pageUi_.dbgContaPagar && data_.cdsContaPagar.Active() &&
         data_.cdsContaPagar.IsEmpty())
-        form_.Payables().GravaVencimento();
+        payables_.GravaVencimento();
 
     if (&grid != ui_.dbgItemProduto) {
         if (grid.ColumnCount() > 0) grid.SetSelectedIndex(0);
@@ -190,13 +196,13 @@ void ItemRules::GridEnter(DBGrid& grid) {
     DataSet& items = data_.cdsItemProduto;
     if (InEdit(header) && items.Active() && items.IsEmpty() && items.State() == DataSetState::Browse &&
         !grid.Column(0).ReadOnly()) {
-        ui_.scbFormulario->SetVertScrollPosition(220);
+        pageUi_.scbFormulario->SetVertScrollPosition(220);
         items.Append();
     }
     const bool fromXml = state.boNFImpNFe || FieldText(data_.cdsRomaneioNF, "IDNFGERADAVIAXML") == "S";
     if (fromXml && FieldText(data_.cdsParamDFE, "IDGERNFIGUALXML") == "S") return;
     // A code "03" posting takes quantity, price and discounts from its origin: they are not typed.
-    const bool fromOrigin = form_.Header().CurrentType() == "03";
+    const bool fromOrigin = header_.CurrentType() == "03";
     for (const char* name : {"QTITEMPROD", "VRUNITITEM", "VRDESCITEM", "VRDESPERITEM"})
         items.FieldByName(name).SetTag(fromOrigin ? 1 : 0);
     if (!fromOrigin) items.FieldByName("VRTOTAITEM").SetTag(0);
@@ -213,7 +219,7 @@ void ItemRules::GridExit(DBGrid& grid) {
     try {
         items.Post();
     } catch (...) {
-        form_.pgcPadrao.SetActivePage(&form_.tshFormulario);
+        frame_.form.pgcPadrao.SetActivePage(&frame_.form.tshFormulario);
         if (Cli_dfe11000().stValidQuant != "N") FocusIfPossible(&grid);
         throw;
     }
@@ -228,7 +234,7 @@ void ItemRules::dbgItemProdutoColEnter() {
     }
     const bool lockedPrice = OneOf(column, {"VRUNITITEM", "VRTOTAITEM"}) && TakenFromXml() &&
                              FieldText(data_.cdsParamDFE, "IDGERNFIGUALXML") == "S";
-    grid.SetPopupMenu(lockedPrice ? ui_.pmnBloqueiaCopy : nullptr);
+    grid.SetPopupMenu(lockedPrice ? commandUi_.pmnBloqueiaCopy : nullptr);
     SetBonusEditing(grid);
 }
 
@@ -252,7 +258,7 @@ void ItemRules::dbgItemProdutoKeyPress(char32_t& ch) {
         return;
     }
     if (column == "QTITEMORIG" && !PassesThrough(ch)) ch = 0;
-    if (OneOf(column, {"VRUNITITEM", "VRTOTAITEM"}) && form_.Header().TipoOper().IDNFRETIND == "S" &&
+    if (OneOf(column, {"VRUNITITEM", "VRTOTAITEM"}) && header_.TipoOper().IDNFRETIND == "S" &&
         FieldText(items, "IDITEMORIGEM") == "S" && !PassesThrough(ch))
         ch = 0;
     if (OneOf(column, {"CDSITUTRIBPR", "CDFISOPEITEM"}) && !IsDigit(ch) && !PassesThrough(ch)) ch = 0;
@@ -264,7 +270,7 @@ void ItemRules::dbgItemProdutoKeyPress(char32_t& ch) {
 bool ItemRules::ConfirmLabelRegeneration() {
     DataSet& items = data_.cdsItemProduto;
     const bool browseOrEdit = items.State() == DataSetState::Browse || items.State() == DataSetState::Edit;
-    if (FieldText(lookups_.qryFiliRece, "IDFUNCAOFILI") != "O" ||
+    if (FieldText(headerLookups_.qryFiliRece, "IDFUNCAOFILI") != "O" ||
         FieldText(data_.cdsParamDFE, "IDETIQPRODOL") != "S" || !browseOrEdit ||
         FieldText(data_.cdsNotaFiscal, "IDBLOQUEADO") == "S")
         return true;
@@ -280,9 +286,9 @@ bool ItemRules::ConfirmLabelRegeneration() {
                 labelled = true;
                 used = used || FieldText(labels, "IDSTATUSETIQ") != "A";
             });
-        if (used) support::MensErro(form_.msgPadrao2, "Etiq_Usad", true);
+        if (used) support::MensErro(frame_.msgPadrao2, "Etiq_Usad", true);
         if (!labelled) return true;
-        if (support::ShowMsg(form_.msgPadrao2, "Etiq_Conf", DialogType::Confirmation, mb::YesNo) != 6)
+        if (support::ShowMsg(frame_.msgPadrao2, "Etiq_Conf", DialogType::Confirmation, mb::YesNo) != 6)
             return false;
     } catch (const std::exception&) {
         return false;
@@ -316,7 +322,7 @@ void ItemRules::GridKeyDown(DBGrid& grid, int& key, ShiftState shift) {
     }
     DataSet* ds = grid.GetDataSet();
     if (&grid == ui_.dbgItemProduto && key == key::Enter && InEdit(data_.cdsItemProduto)) {
-        const std::string& code = form_.Header().CurrentType();
+        const std::string& code = header_.CurrentType();
         const std::string column = SelectedName(grid);
         const bool posts = column == state.stColunaDesc || (code == "03" && column == "VRTOTAITEM");
         if (posts && !OneOf(code, {"05", "07", "09", "10"})) {
@@ -365,7 +371,7 @@ void ItemRules::DrawItemCell(DBGrid& grid, Canvas& canvas, const Rect& rect, Gri
         const std::string warnings = FieldText(items, "IDAVISOSITEM");
         if (!warnings.empty()) {
             const bool error = warnings.find('1') != std::string::npos ||
-                               form_.Errors().ResultErroItem(FieldText(items, "CDPRODUTO"));
+                               errors_.ResultErroItem(FieldText(items, "CDPRODUTO"));
             canvas.DrawImage(rect.left + 4, rect.top + 2, error ? "imgComErro" : "imgSemErro",
                              kImageTransparent);
         }
@@ -390,7 +396,7 @@ void ItemRules::WireGrids() {
         if (SelectedName(*ui_.dbgItemProduto) == "IDPRODBONIF") ToggleBonus();
     };
     items.OnKeyPress = [this](Component&, char32_t& ch) { dbgItemProdutoKeyPress(ch); };
-    for (DBGrid* grid : {ui_.dbgItemProduto, ui_.dbgContaPagar})
+    for (DBGrid* grid : {ui_.dbgItemProduto, pageUi_.dbgContaPagar})
         grid->OnEnter = [this, grid](Component&) { GridEnter(*grid); };
     for (DBGrid* grid : {ui_.dbgItemProduto, ui_.dbgItemsNFForn}) {
         grid->OnExit = [this, grid](Component&) { GridExit(*grid); };

@@ -1,12 +1,18 @@
 // An item row being stored: the ordered checks and completions before, the tax generation after.
 #include "dfe11000/header/header_controls.h"
+#include "dfe11000/header/header_lookups.h"
 #include "dfe11000/header/header_rules.h"
 #include "dfe11000/header/origin_rules.h"
+#include "dfe11000/items/item_controls.h"
+#include "dfe11000/items/item_lookups.h"
 #include "dfe11000/items/item_rules.h"
 #include "dfe11000/items/taxes.h"
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
+#include "dfe11000/module/module_frame.h"
 #include "dfe11000/module/module_helpers.h"
+#include "dfe11000/module/module_state.h"
 #include "dfe11000/module/pending.h"
+#include "dfe11000/posting/posting_lookups.h"
+#include "dfe11000/server/server_gateway.h"
 #include "platform/core/abort.h"
 #include "platform/core/decimal.h"
 #include "platform/core/text.h"
@@ -70,20 +76,20 @@ void ItemRules::CheckReturnRow() {
     DataSet& items = data_.cdsItemProduto;
     if (Empty(items, "QTITEMPROD")) {
         ui_.dbgItemsNFForn->SetSelectedField("QTITEMPROD");
-        support::MensErro(form_.msgPadrao, "Quant_Inf", true);
+        support::MensErro(frame_.form.msgPadrao, "Quant_Inf", true);
     }
     if (Number(items, "QTITEMPROD") < 0) {
         ui_.dbgItemsNFForn->SetSelectedField("QTITEMPROD");
-        support::MensErro(form_.msgPadrao, "Quant_Inv_<0", true);
+        support::MensErro(frame_.form.msgPadrao, "Quant_Inv_<0", true);
     }
     Vd_Quantidade();
     const double percent = Number(items, "VRDESPERITEM");
     if (FieldText(data_.cdsParamDFE, "IDTPLANCDESC") == "P" && (percent < 0 || percent > 100))
-        support::MensErro(form_.msgPadrao, "PercDesc_Inv", true);
+        support::MensErro(frame_.form.msgPadrao, "PercDesc_Inv", true);
     const double discount = Number(items, "VRDESCITEM");
     if (discount > 0 && discount > Number(items, "VRTOTAITEM")) {
         ui_.dbgItemsNFForn->SetSelectedField(Cli_dfe11000().stColunaDesc);
-        support::MensErro(form_.msgPadrao2, "Desc_Men", true);
+        support::MensErro(frame_.msgPadrao2, "Desc_Men", true);
     }
     const double share = Number(items, "VRFATODEVO");
     items.FieldByName("VRCONTITEM").SetAsFloat(decimal::Round(share * Number(items, "VRCONTIORIG"), 2));
@@ -98,12 +104,12 @@ bool ItemRules::AfObligationApplies() const {
     const bool listInserted = data_.cdsRomaneioNF.State() == DataSetState::Insert;
     if (!inserting && !(items.State() == DataSetState::Edit && listInserted)) return false;
 
-    const std::string type = FieldText(lookups_.qryTipoOperac, "CDTIPOOPER");
+    const std::string type = FieldText(headerLookups_.qryTipoOperac, "CDTIPOOPER");
     if (FieldText(data_.cdsParamDFE, "IDUTBLOQOPAF") == "S" && type != "01")
-        return FieldText(lookups_.qryTipoOperac, "IDEXIGEAF") == "S";
+        return FieldText(headerLookups_.qryTipoOperac, "IDEXIGEAF") == "S";
     if (type != "01") return false;
     const std::string perSupplier = FieldText(data_.cdsParamDFE, "IDBLOQCMPSAFFIL");
-    if (perSupplier == "S") return FieldText(lookups_.qryFornecedor, "IDBLOQCMPSAFFOR") == "S";
+    if (perSupplier == "S") return FieldText(headerLookups_.qryFornecedor, "IDBLOQCMPSAFFOR") == "S";
     if (perSupplier == "N") {
         const std::string fiscal = FieldText(data_.cdsParamDFE, "DSPARFILFIS");
         return FieldText(data_.cdsParamDFE, "IDBLOQCMPSAF") == "S" || (fiscal.size() > 1 && fiscal[1] == 'S');
@@ -119,14 +125,13 @@ void ItemRules::CheckAfObligation() {
     rule.ParamByName("P_CDARVPROD") = Variant(FieldText(data_.cdsItemProduto, "CDARVPROD"));
     rule.Open();
     if (rule.IsEmpty() || FieldText(rule, "IDBLOQNFSAF") == "S")
-        support::MensErro(form_.msgPadrao, "Prod_LancAF", true);
+        support::MensErro(frame_.form.msgPadrao, "Prod_LancAF", true);
 }
 
 void ItemRules::CheckFiscalCodes() {
-    const OperationType type = form_.Header().TipoOper();
+    const OperationType type = header_.TipoOper();
     const ModuleState& state = Cli_dfe11000();
-    if (type.IDOPERDEVONF == "S" || form_.Header().CurrentType() == "03" || state.boImportaAF ||
-        state.boNFImpNFe)
+    if (type.IDOPERDEVONF == "S" || header_.CurrentType() == "03" || state.boImportaAF || state.boNFImpNFe)
         return;
     DataSet& items = data_.cdsItemProduto;
     const std::string cst = FieldText(items, "CDSITUTRIBPR");
@@ -135,42 +140,43 @@ void ItemRules::CheckFiscalCodes() {
                           FieldText(data_.cdsParamForne, "IDSIMPLESNACIONAL") != "S";
     if (needsCst && FiscalControl()) {
         ui_.dbgItemProduto->SetSelectedField("CDSITUTRIBPR");
-        support::MensErro(form_.msgPadrao2, "Cst_Inf", true);
+        support::MensErro(frame_.msgPadrao2, "Cst_Inf", true);
     }
-    if (!cst.empty() && text::Length(cst) != 3) support::MensErro(form_.msgPadrao2, "Cst_Inv", true);
+    if (!cst.empty() && text::Length(cst) != 3) support::MensErro(frame_.msgPadrao2, "Cst_Inv", true);
     const bool needsCfop = cfop.empty() && type.IDOBINFCSTCFOPEN == "S" && type.IDNFESTCANC == "N" &&
                            FieldText(items, "IDDELETE") != "S";
     if (needsCfop && FiscalControl()) {
         ui_.dbgItemProduto->SetSelectedField("CDFISOPEITEM");
-        support::MensErro(form_.msgPadrao2, "Cfop_Inf", true);
+        support::MensErro(frame_.msgPadrao2, "Cfop_Inf", true);
     }
-    if (!cfop.empty() && text::Length(cfop) != 4) support::MensErro(form_.msgPadrao2, "Cfop_Inv", true);
+    if (!cfop.empty() && text::Length(cfop) != 4) support::MensErro(frame_.msgPadrao2, "Cfop_Inv", true);
 }
 
 // Adjustment documents may carry zeros and negatives.
 void ItemRules::CheckValues() {
     DataSet& items = data_.cdsItemProduto;
-    const bool adjustment = form_.Header().TipoOper().IDNFAJUSTE == "S";
+    const bool adjustment = header_.TipoOper().IDNFAJUSTE == "S";
     const auto refuse = [&](const char* field, const support::TMessages& table, const char* code) {
         ui_.dbgItemProduto->SetSelectedField(field);
         support::MensErro(table, code, true);
     };
-    if (Empty(items, "QTITEMPROD")) refuse("QTITEMPROD", form_.msgPadrao, "Quant_Inf");
-    if (!adjustment && Number(items, "QTITEMPROD") <= 0) refuse("QTITEMPROD", form_.msgPadrao, "Quant_Inv");
-    if (Empty(items, "VRUNITITEM")) refuse("VRUNITITEM", form_.msgPadrao, "ValorUnit_Inf");
+    if (Empty(items, "QTITEMPROD")) refuse("QTITEMPROD", frame_.form.msgPadrao, "Quant_Inf");
+    if (!adjustment && Number(items, "QTITEMPROD") <= 0)
+        refuse("QTITEMPROD", frame_.form.msgPadrao, "Quant_Inv");
+    if (Empty(items, "VRUNITITEM")) refuse("VRUNITITEM", frame_.form.msgPadrao, "ValorUnit_Inf");
     const double unit = Number(items, "VRUNITITEM");
     const double total = Number(items, "VRTOTAITEM");
     if (!adjustment && (unit < 0 || (unit == 0 && total == 0)))
-        refuse("VRUNITITEM", form_.msgPadrao, "ValorUnit_Inv");
-    if (Empty(items, "VRTOTAITEM")) refuse("VRTOTAITEM", form_.msgPadrao, "ValorTotal_Inf");
-    if (!adjustment && total <= 0) refuse("VRTOTAITEM", form_.msgPadrao, "ValorTotal_Inv");
+        refuse("VRUNITITEM", frame_.form.msgPadrao, "ValorUnit_Inv");
+    if (Empty(items, "VRTOTAITEM")) refuse("VRTOTAITEM", frame_.form.msgPadrao, "ValorTotal_Inf");
+    if (!adjustment && total <= 0) refuse("VRTOTAITEM", frame_.form.msgPadrao, "ValorTotal_Inv");
     const std::string& discountColumn = Cli_dfe11000().stColunaDesc;
     const char* discountField = discountColumn.empty() ? "VRDESCITEM" : discountColumn.c_str();
     const double discount = Number(items, "VRDESCITEM");
-    if (discount > 0 && discount > total) refuse(discountField, form_.msgPadrao2, "Desc_Men");
+    if (discount > 0 && discount > total) refuse(discountField, frame_.msgPadrao2, "Desc_Men");
     const double percent = Number(items, "VRDESPERITEM");
     if (FieldText(data_.cdsParamDFE, "IDTPLANCDESC") == "P" && (percent < 0 || percent > 100))
-        refuse(discountField, form_.msgPadrao, "PercDesc_Inv");
+        refuse(discountField, frame_.form.msgPadrao, "PercDesc_Inv");
 }
 
 void ItemRules::NewRowDefaults() {
@@ -178,7 +184,7 @@ void ItemRules::NewRowDefaults() {
     if (items.State() != DataSetState::Insert) return;
     if (FieldText(items, "CDPRODEMIS").empty())
         items.FieldByName("CDPRODEMIS").SetAsString(DefaultIssueCode());
-    db::TADOIBQuery& valid = lookups_.qryValidProd;
+    db::TADOIBQuery& valid = postingLookups_.qryValidProd;
     if (!valid.Active()) OpenValidProd(FieldText(items, "CDARVPROD"));
     if (FieldText(items, "DSPRODEMIS").empty())
         items.FieldByName("DSPRODEMIS").SetAsString(FieldText(valid, "NMPRODUTO"));
@@ -198,8 +204,7 @@ bool ItemRules::PriceTolerance() {
                                  ? Number(data_.cdsParamDFE, "VRPETOLEENTR")
                                  : 0.0;
     const double quantity = Number(items, "QTITEMPROD");
-    if (form_.Header().CurrentType() == "03" || state.boImportaAF || tolerance == 0 || quantity <= 0)
-        return true;
+    if (header_.CurrentType() == "03" || state.boImportaAF || tolerance == 0 || quantity <= 0) return true;
     // Without the branch the goods move in, the server has no last purchase to give.
     const std::string movement = FieldText(items, "CDFILIMOVI");
     if (movement.empty()) return true;
@@ -216,7 +221,7 @@ bool ItemRules::PriceTolerance() {
     if (last == 0 || (decimal::Round(last, 2) <= decimal::Round(upper, 2) &&
                       decimal::Round(last, 2) >= decimal::Round(lower, 2)))
         return true;
-    const support::TMessages& m = form_.msgPadrao;
+    const support::TMessages& m = frame_.form.msgPadrao;
     const std::string question = m.Msg("Situ") + "\n\n" + m.Msg("UltCom") +
                                  support::PadL(decimal::Format("#,##0.00", last), 34) + "\n" +
                                  m.Msg("VrProd") + support::PadL(decimal::Format("#,##0.00", price), 30);
@@ -238,7 +243,7 @@ void ItemRules::RelateToAF() {
                                                    .Str(FieldText(data_.cdsNotaFiscal, "NRLANCTONF"))));
     if (data_.cdsVerifNFImpAF.IsEmpty()) return;
     boProdAFConfirmado = false;
-    CriaProdNFAF(form_);
+    CriaProdNFAF(posting_);
 }
 
 void ItemRules::CompleteIssueCode() {
@@ -264,31 +269,21 @@ void ItemRules::RenumberItem(const std::string& number) {
         if (taken) return;
     }
     items.FieldByName("NRSEQITPROD").SetAsString(number);
-    DataSet& taxes = data_.cdsTrabItProImpos;
-    if (!taxes.Active() || !taxes.FindField("NRSEQIMPOIT")) return;
-    const bool filtered = taxes.Filtered();
-    taxes.SetFiltered(false);
-    for (taxes.First(); !taxes.Eof(); taxes.Next()) {
-        if (FieldText(taxes, "NRSEQIMPOIT") != current) continue;
-        taxes.Edit();
-        taxes.FieldByName("NRSEQIMPOIT").SetAsString(number);
-        taxes.Post();
-    }
-    taxes.SetFiltered(filtered);
+    taxes_.RenumberItemTaxes(current, number);
 }
 
 void ItemRules::cdsItemProdutoBeforePost() {
     DataSet& items = data_.cdsItemProduto;
     ModuleState& state = Cli_dfe11000();
-    const OperationType type = form_.Header().TipoOper();
+    const OperationType type = header_.TipoOper();
     const bool deleted = FieldText(items, "IDDELETE") == "S";
-    const bool returnOrigin = form_.Origin().DevolucaoOrigem();
+    const bool returnOrigin = origin_.DevolucaoOrigem();
     // The checks' lookups read one moment of the catalogue, in one transaction that ends before any question.
-    std::optional<db::ReadSnapshot> snapshot(std::in_place, lookups_.qryValidProd.Connection());
+    std::optional<db::ReadSnapshot> snapshot(std::in_place, postingLookups_.qryValidProd.Connection());
     if (!deleted) Vd_Produto(false);
 
     if (data_.cdsRomaneioNF.State() == DataSetState::Edit && type.IDOPERDEVONF == "S" &&
-        (returnOrigin || !state.stLista.empty()) && ui_.rbtLista->Checked()) {
+        (returnOrigin || !state.stLista.empty()) && originUi_.rbtLista->Checked()) {
         CallOptions options;
         options.checkResult = false;
         const Variant answer = server_.Call(server_.netLancNFEntrada, "GetNrSeqItProd",
@@ -304,19 +299,19 @@ void ItemRules::cdsItemProdutoBeforePost() {
 
     if (!state.boAtuaNovoCod && !deleted) {
         ApplyPercentDiscount();
-        if (form_.Header().CurrentType() == "03" || returnOrigin) {
+        if (header_.CurrentType() == "03" || returnOrigin) {
             if (returnOrigin) CheckReturnRow();
         } else {
             if (FieldText(items, "CDARVPROD").empty()) {
                 ui_.dbgItemProduto->SetSelectedField("CDARVPROD");
-                support::MensErro(form_.msgPadrao, "Prod_Inf", true);
+                support::MensErro(frame_.form.msgPadrao, "Prod_Inf", true);
             }
             Vd_VerifProdEst();
             CheckAfObligation();
             CheckFiscalCodes();
             CheckValues();
             snapshot.reset();
-            Control* active = form_.ActiveControl();
+            Control* active = frame_.form.ActiveControl();
             if ((active == ui_.dbgItemProduto || active == ui_.dbgItemsNFForn) && state.boAlteraNF &&
                 items.State() == DataSetState::Edit && !boProdAFConfirmado) {
                 if (!StockPlacement(PlacementMoment::EditedRow)) ThrowAbort();
@@ -355,7 +350,7 @@ void ItemRules::cdsItemProdutoBeforePost() {
 void ItemRules::Vd_Quantidade() {
     DataSet& items = data_.cdsItemProduto;
     ModuleState& state = Cli_dfe11000();
-    const bool industrial = form_.Header().TipoOper().IDNFRETIND == "S";
+    const bool industrial = header_.TipoOper().IDNFRETIND == "S";
     if (ui_.dbgItemProduto->ColumnCount() > 5) ui_.dbgItemProduto->Column(5).SetVisible(industrial);
     try {
         std::string origins;
@@ -400,14 +395,14 @@ void ItemRules::Vd_Quantidade() {
             refused = over(quantity, origin);
         }
         if (refused) {
-            form_.pgcPadrao.SetActivePage(&form_.tshFormulario);
+            frame_.form.pgcPadrao.SetActivePage(&frame_.form.tshFormulario);
             ui_.nbkItensNF->SetPageIndex(industrial ? 0 : 2);
             ui_.dbgItemsNFForn->SetSelectedField("QTITEMPROD");
-            support::MensErro(form_.msgPadrao2, "Quant_Devo_Inv", true);
+            support::MensErro(frame_.msgPadrao2, "Quant_Devo_Inv", true);
         }
     } catch (...) {
         state.stValidQuant = "N";
-        form_.pgcPadrao.SetActivePage(&form_.tshFormulario);
+        frame_.form.pgcPadrao.SetActivePage(&frame_.form.tshFormulario);
         throw;
     }
 }
@@ -417,22 +412,22 @@ void ItemRules::cdsItemProdutoAfterPost() {
     ModuleState& state = Cli_dfe11000();
     SettleLabelRegeneration(true);
     if (!state.boAtuaNovoCod) {
-        const std::string code = form_.Header().CurrentType();
-        Control* active = form_.ActiveControl();
+        const std::string code = header_.CurrentType();
+        Control* active = frame_.form.ActiveControl();
         const bool issueEditor = active == ui_.dbeCdProdEmiss || active == ui_.dreDsProdEmiss;
         const bool generates = FieldText(items, "IDDELETE") != "S" && !issueEditor &&
                                !OneOf(code, {"05", "07", "09", "10"}) && (state.boAlteraNF || code == "14");
         if (generates) {
             const bool fromAf = state.boImportaAF && !state.boNFImpNFe;
             if (fromAf && !(state.boAlteraNF && FieldText(data_.cdsParamGeral, "IDPERMRELPRAFNF") == "S")) {
-                form_.Taxes().CriaImpostosServ();
+                taxes_.CriaImpostosServ();
             } else {
-                form_.Taxes().CriaImpostos();
+                taxes_.CriaImpostos();
             }
             if (state.boAlteraNF && data_.cdsTrabItProImpos.Active()) {
                 data_.cdsTrabItProImpos.First();
-                if (form_.pgcPadrao.ActivePage() == &form_.tshFormulario &&
-                    form_.ActiveControl() == ui_.dbgItemProduto) {
+                if (frame_.form.pgcPadrao.ActivePage() == &frame_.form.tshFormulario &&
+                    frame_.form.ActiveControl() == ui_.dbgItemProduto) {
                     if (data_.cdsTrabItProImpos.IsEmpty()) {
                         items.Append();
                     } else if (ui_.dbgItemProImpos->CanFocus()) {

@@ -4,13 +4,12 @@
 // quantity, unit price and total kept consistent, where the goods enter stock, the long check that runs
 // before a row is stored, and deletion that marks and restores rows instead of removing them.
 
-#include "dfe11000/module/module_part.h"
-
 #include <string>
 
 namespace dfe {
 class Canvas;
 class DataSet;
+class DataSource;
 class DBGrid;
 class Field;
 class GridColumn;
@@ -21,17 +20,83 @@ struct ShiftState;
 
 namespace dfe::dfe11000 {
 
-class ItemRules : public ModulePart {
+class TfrmLancNFEntrada;
+struct ModuleFrame;
+class ServerGateway;
+struct ItemControls;
+struct CommandControls;
+struct PageControls;
+struct HeaderControls;
+struct DocumentControls;
+struct OriginControls;
+struct ItemLookups;
+struct HeaderLookups;
+struct PostingLookups;
+class ModuleParameters;
+class HeaderRules;
+class OriginRules;
+class TaxRules;
+class PayableRules;
+class ErrorListRules;
+class PostingLoader;
+
+class ItemRules {
 public:
-    explicit ItemRules(TfrmLancNFEntrada& form);
+    struct Data {
+        DataSet& cdsRomaneioNF;
+        DataSet& cdsNotaFiscal;
+        DataSet& cdsItemProduto;
+        DataSet& cdsItemProdutoAux;
+        DataSet& cdsItemNotaFisc;
+        DataSet& cdsItemNFOrigem;
+        DataSet& cdsContaPagar;
+        DataSet& cdsTrabItProImpos;
+        DataSet& cdsNFRelacAF;
+        DataSet& cdsProdRelacServ;
+        DataSet& cdsProdXFornDF;
+        DataSet& cdsEtiqRegera;
+        DataSet& cdsProdFili;
+        DataSet& cdsVerifLote;
+        DataSet& cdsDadosLoteXML;
+        DataSet& cdsVd_QuantDev;
+        DataSet& cdsCustoCmpProd;
+        DataSet& cdsVerifNFImpAF;
+        DataSet& cdsVd_ProdAudit;
+        DataSet& cdsParamDFE;
+        DataSet& cdsParamForne;
+        DataSet& cdsParamGeral;
+        DataSource*& dtsItemNFOrigem;
+        DataSource*& dtsProdRelacServ;
+    };
+    struct Parts {
+        ModuleFrame& frame;
+        ServerGateway& server;
+        Data data;
+        ItemControls& ui;
+        CommandControls& commandUi;
+        PageControls& pageUi;
+        HeaderControls& headerUi;
+        DocumentControls& documentUi;
+        OriginControls& originUi;
+        ItemLookups& lookups;
+        HeaderLookups& headerLookups;
+        PostingLookups& postingLookups;
+        ModuleParameters& parameters;
+        HeaderRules& header;
+        OriginRules& origin;
+        TaxRules& taxes;
+        PayableRules& payables;
+        ErrorListRules& errors;
+        PostingLoader& loader;
+        // Handed on to the dialogs and stock checks of other folders, which still take the whole form.
+        TfrmLancNFEntrada& posting;
+    };
+    explicit ItemRules(const Parts& parts);
     void Wire();
 
-    // ---- Commands
-    // Where the posting's goods enter stock; the dialog writes the choice itself, so its answer is not used.
-    void sbtAlmoLocalClick();
-    void mnuAlmoLocalClick();
-    // The product search of the code column's button.
-    void dbgItemProdutoEditButtonClick();
+    // ---- Row start (row_start.cpp)
+    // A new row in the item grid, focused at its first column.
+    void StartNextItem();
 
     // ---- Product (product_entry.cpp)
     // Checks the current row's product and fills its name, unit and codes; `zeroValues` also clears its
@@ -41,20 +106,15 @@ public:
     void Vd_VerifProdEst();
 
     // ---- Stock placement (stock_placement.cpp)
-    enum class PlacementMoment {
-        LeavingProduct, // the clerk left the product column of a new or edited row
-        ReturnRow,      // a return row is being stored (no lot of the electronic invoice)
-        EditedRow,      // an edited row is being stored
-    };
-    // Asks where the current row's goods enter stock when the parameters want it; false when the clerk
-    // abandoned the question (the row was cancelled).
-    bool StockPlacement(PlacementMoment moment);
     // The product's default warehouse and location at the branch into the current row, when the product
     // moves stock and the branch's defaults are complete; stSugAlmoEstPr tells whether they were.
     void SuggestDefaultPlacement();
     // The lot, manufacturing and expiry dates the electronic invoice gives the current row
     // (stLoteProdXML...), when the header came from one with its key.
     void ReadXmlLot();
+    // The current row's lot, or none (its lot and sublot blank).
+    void SetLot(const std::string& lot);
+    void ClearLot();
     // The placement dialog for the current row, in the variant the operation type asks; `asInserted` shows
     // it as for a new row. False when the clerk abandoned it (the row was cancelled).
     bool PlacementDialog(bool asInserted = false);
@@ -69,17 +129,53 @@ public:
     void Atualiza_Valores();
     // The local copy of the items, refreshed from `items`.
     void AtualizaItemProdutoLocal(const DataSet& items);
-    // The local copy as of the last stored item. Copied when read, not after each item: typing a long
-    // purchase would otherwise copy every row once per row.
-    DataSet& ItemProdutoLocal();
     // The total of the items not marked deleted.
     double TotalItens() const;
 
-    // ---- Posting and deletion (item_post.cpp, item_delete.cpp)
+    // ---- Posting (item_post.cpp)
     // The returned quantity of the current row against its origin.
     void Vd_Quantidade();
     // The branch keeps fiscal control of its items (Utiliza_ControleFiscal).
     bool FiscalControl();
+
+    // ---- The item grids (item_grid.cpp)
+    // Leaving dbgItemProduto or dbgItemsNFForn: the row being typed is stored, or dropped without a product.
+    void GridExit(DBGrid& grid);
+
+    // ---- What a closing does to the items (item_closing.cpp)
+    // Rows marked deleted leave before the posting is sent: the AF relations, then the items.
+    void RemoveMarkedRelations();
+    void RemoveMarkedItems();
+    // ... and come back, still marked, when the closing failed.
+    void RestoreMarkedRows();
+    // The server's posting number replaces the placeholder.
+    void Renumber(const std::string& posting);
+    // The warning of a closing's row for the item `sequence`: its CFOP, or its warnings and CST.
+    void TakeClosingCfop(const std::string& sequence, const std::string& cfop);
+    void TakeClosingWarnings(const std::string& sequence, const std::string& warnings,
+                             const std::string& cst);
+
+private:
+    // ---- Commands
+    // Where the posting's goods enter stock; the dialog writes the choice itself, so its answer is not used.
+    void sbtAlmoLocalClick();
+    void mnuAlmoLocalClick();
+    // The product search of the code column's button.
+    void dbgItemProdutoEditButtonClick();
+
+    // ---- Stock placement (stock_placement.cpp)
+    enum class PlacementMoment {
+        LeavingProduct, // the clerk left the product column of a new or edited row
+        ReturnRow,      // a return row is being stored (no lot of the electronic invoice)
+        EditedRow,      // an edited row is being stored
+    };
+    // Asks where the current row's goods enter stock when the parameters want it; false when the clerk
+    // abandoned the question (the row was cancelled).
+    bool StockPlacement(PlacementMoment moment);
+
+    // The local copy as of the last stored item. Copied when read, not after each item: typing a long
+    // purchase would otherwise copy every row once per row.
+    DataSet& ItemProdutoLocal();
     // Set by the AF product relation dialog when the clerk confirms it.
     void SetProdAFConfirmado(bool confirmed) { boProdAFConfirmado = confirmed; }
 
@@ -97,9 +193,8 @@ public:
     void dbgItemProdutoColExit();
     void dbgItemProdutoColEnter();
     void dbgItemProdutoKeyPress(char32_t& ch);
-    // Entering dbgItemProduto or dbgContaPagar; leaving dbgItemProduto or dbgItemsNFForn.
+    // Entering dbgItemProduto or dbgContaPagar.
     void GridEnter(DBGrid& grid);
-    void GridExit(DBGrid& grid);
     // The keys of dbgItemProduto, dbgItemNotaFisc and dbgDadosAdic.
     void GridKeyDown(DBGrid& grid, int& key, ShiftState shift);
     void DrawItemCell(DBGrid& grid, Canvas& canvas, const Rect& rect, GridColumn& column,
@@ -108,7 +203,6 @@ public:
     void VRUNITITEMValidate(Field& field);
     void VRTOTAITEMValidate(Field& field);
 
-private:
     // ---- Row start (row_start.cpp)
     void InventoryGuard();
     int HighestSequence() const;
@@ -162,6 +256,27 @@ private:
     void FlagAfRelations(const char* flag);
     void CheckLabels();
     void LoadLabels();
+
+    ModuleFrame& frame_;
+    ServerGateway& server_;
+    Data data_;
+    ItemControls& ui_;
+    CommandControls& commandUi_;
+    PageControls& pageUi_;
+    HeaderControls& headerUi_;
+    DocumentControls& documentUi_;
+    OriginControls& originUi_;
+    ItemLookups& lookups_;
+    HeaderLookups& headerLookups_;
+    PostingLookups& postingLookups_;
+    ModuleParameters& parameters_;
+    HeaderRules& header_;
+    OriginRules& origin_;
+    TaxRules& taxes_;
+    PayableRules& payables_;
+    ErrorListRules& errors_;
+    PostingLoader& loader_;
+    TfrmLancNFEntrada& posting_;
 
     bool boProdAFConfirmado = false;
     bool localCopyStale_ = false;

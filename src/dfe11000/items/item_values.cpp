@@ -1,12 +1,16 @@
 // Quantity, unit price and total kept consistent, the calculated fields, the header's values written before
 // a confirmation and the local copy of the items.
 #include "dfe11000/closing/error_list.h"
+#include "dfe11000/header/header_lookups.h"
 #include "dfe11000/header/header_rules.h"
 #include "dfe11000/header/origin_rules.h"
+#include "dfe11000/items/item_controls.h"
 #include "dfe11000/items/item_rules.h"
+#include "dfe11000/items/taxes.h"
 #include "dfe11000/items/typed_number.h"
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
+#include "dfe11000/module/frame_controls.h"
 #include "dfe11000/module/module_helpers.h"
+#include "dfe11000/module/module_state.h"
 #include "platform/core/decimal.h"
 
 namespace dfe::dfe11000 {
@@ -87,12 +91,11 @@ void ItemRules::VRTOTAITEMValidate(Field& field) {
 void ItemRules::cdsItemProdutoCalcFields() {
     DataSet& items = data_.cdsItemProduto;
     const double origin = items.FieldByName("QTITEMORIG").AsFloat();
-    const double share = origin != 0 && form_.Origin().DevolucaoOrigem()
-                             ? items.FieldByName("QTITEMPROD").AsFloat() / origin
-                             : 0.0;
+    const double share =
+        origin != 0 && origin_.DevolucaoOrigem() ? items.FieldByName("QTITEMPROD").AsFloat() / origin : 0.0;
     items.FieldByName("VRFATODEVO").SetAsFloat(share);
     items.FieldByName("ProdOK").SetAsBoolean(
-        form_.Errors().ResultErroItem(items.FieldByName("CDPRODUTO").AsString()));
+        errors_.ResultErroItem(items.FieldByName("CDPRODUTO").AsString()));
 }
 
 void ItemRules::cdsItemProdutoAfterCancel() {
@@ -110,12 +113,11 @@ void ItemRules::cdsItemProdutoAfterScroll() {
     }
     DataSet& items = data_.cdsItemProduto;
     checkedCode_ = FieldText(items, "CDARVPROD");
-    if (form_.Header().CurrentType() == "03" && InEdit(data_.cdsNotaFiscal) && taxes.Active()) {
+    if (header_.CurrentType() == "03" && InEdit(data_.cdsNotaFiscal) && taxes.Active()) {
         const double sum = taxes.Aggregate("SUM(VRIMPOSIT)").AsFloat();
         items.FieldByName("VRTOTAITEM").SetTag(sum != 0 ? 1 : 0);
     }
-    const bool originPrice =
-        form_.Header().TipoOper().IDNFRETIND == "S" && FieldText(items, "IDITEMORIGEM") == "S";
+    const bool originPrice = header_.TipoOper().IDNFRETIND == "S" && FieldText(items, "IDITEMORIGEM") == "S";
     if (GridColumn* price = ui_.dbgItemProduto->FindColumn("VRUNITITEM")) price->SetReadOnly(originPrice);
 }
 
@@ -148,26 +150,12 @@ void ItemRules::Atualiza_Valores() {
     if (InEdit(header)) {
         // What the clerk typed in the header's editors and has not left yet.
         header.UpdateRecord();
-        const db::TADOIBQuery& carrier = lookups_.qryPesqTransp;
+        const db::TADOIBQuery& carrier = headerLookups_.qryPesqTransp;
         const std::string carrierNumber = FieldText(header, "NRINSJURTRAN");
         if (!carrierNumber.empty() && FieldText(carrier, "NRINSJURTRAN") == carrierNumber)
             header.FieldByName("IDTPIJURTRAN").SetAsString(FieldText(carrier, "IDTPIJURTRAN"));
     }
-    DataSet& totals = data_.cdsTrabImposNFTot;
-    DataSet& taxes = data_.cdsTrabItProImpos;
-    if (totals.Active() && taxes.Active()) {
-        taxes.SetFiltered(false);
-        for (totals.First(); !totals.Eof();) {
-            const bool orphan = FieldText(totals, "IDPRODNOTA") == "P" &&
-                                !taxes.Locate("CDIMPOSTOIT", Variant(FieldText(totals, "CDIMPOSTOT")));
-            if (orphan) {
-                totals.Delete();
-            } else {
-                totals.Next();
-            }
-        }
-        taxes.SetFiltered(true);
-    }
+    taxes_.DropOrphanTotals();
     ModuleState& state = Cli_dfe11000();
     state.stCdProdEmiss = ui_.dbeCdProdEmiss->Text();
     state.stDsProdEmiss = ui_.dreDsProdEmiss->Text();
@@ -175,8 +163,8 @@ void ItemRules::Atualiza_Valores() {
 
 void ItemRules::Wire() {
     WireGrids();
-    ui_.sbtAlmoLocal->OnClick = [this](Component&) { sbtAlmoLocalClick(); };
-    ui_.mnuAlmoLocal->OnClick = [this](Component&) { mnuAlmoLocalClick(); };
+    commandUi_.sbtAlmoLocal->OnClick = [this](Component&) { sbtAlmoLocalClick(); };
+    commandUi_.mnuAlmoLocal->OnClick = [this](Component&) { mnuAlmoLocalClick(); };
     ui_.dbgItemProduto->OnEditButtonClick = [this](Component&) { dbgItemProdutoEditButtonClick(); };
 
     DataSet& items = data_.cdsItemProduto;

@@ -1,13 +1,20 @@
 // The product of an item row: its three search sources and the ordered checks that accept it.
 #include "dfe11000/header/header_controls.h"
+#include "dfe11000/header/header_lookups.h"
 #include "dfe11000/header/header_rules.h"
 #include "dfe11000/header/origin_rules.h"
+#include "dfe11000/items/item_controls.h"
+#include "dfe11000/items/item_lookups.h"
 #include "dfe11000/items/item_rules.h"
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
+#include "dfe11000/module/frame_controls.h"
+#include "dfe11000/module/module_frame.h"
 #include "dfe11000/module/module_helpers.h"
+#include "dfe11000/module/module_state.h"
 #include "dfe11000/posting/posting_loader.h"
+#include "dfe11000/posting/posting_lookups.h"
 #include "dfe11000/server/module_parameters.h"
 #include "dfe11000/server/product_catalogue.h"
+#include "dfe11000/server/server_gateway.h"
 #include "platform/core/abort.h"
 #include "support/btn_pesquisa.h"
 #include "support/db_picture.h"
@@ -70,9 +77,15 @@ void CopyFields(DataSet& to, const DataSet& from, std::initializer_list<const ch
 
 } // namespace
 
-ItemRules::ItemRules(TfrmLancNFEntrada& form) : ModulePart(form) {
-    form_.msgPadrao.AddLines(kMessages);
-    form_.msgPadrao2.AddLines(kMessages2);
+ItemRules::ItemRules(const Parts& parts)
+    : frame_(parts.frame), server_(parts.server), data_(parts.data), ui_(parts.ui),
+      commandUi_(parts.commandUi), pageUi_(parts.pageUi), headerUi_(parts.headerUi),
+      documentUi_(parts.documentUi), originUi_(parts.originUi), lookups_(parts.lookups),
+      headerLookups_(parts.headerLookups), postingLookups_(parts.postingLookups),
+      parameters_(parts.parameters), header_(parts.header), origin_(parts.origin), taxes_(parts.taxes),
+      payables_(parts.payables), errors_(parts.errors), loader_(parts.loader), posting_(parts.posting) {
+    frame_.form.msgPadrao.AddLines(kMessages);
+    frame_.msgPadrao2.AddLines(kMessages2);
 }
 
 void ItemRules::SelectItemColumn(const char* field) {
@@ -80,7 +93,7 @@ void ItemRules::SelectItemColumn(const char* field) {
 }
 
 void ItemRules::OpenValidProd(const std::string& code) {
-    db::TADOIBQuery& valid = lookups_.qryValidProd;
+    db::TADOIBQuery& valid = postingLookups_.qryValidProd;
     valid.Close();
     if (valid.HasParam("P_CDFILIAL"))
         valid.ParamByName("P_CDFILIAL") = Variant(FieldText(data_.cdsNotaFiscal, "CDFILIAL"));
@@ -90,7 +103,7 @@ void ItemRules::OpenValidProd(const std::string& code) {
 
 bool ItemRules::ServiceProducts() const {
     return !FieldText(data_.cdsNotaFiscal, "CDSERVICOPROD").empty() &&
-           FieldText(lookups_.qryParamGeral, "IDUTRELPRODSERV") == "S";
+           FieldText(postingLookups_.qryParamGeral, "IDUTRELPRODSERV") == "S";
 }
 
 void ItemRules::LoadServiceProducts() {
@@ -100,14 +113,14 @@ void ItemRules::LoadServiceProducts() {
 }
 
 void ItemRules::dbgItemProdutoEditButtonClick() {
-    form_.Loader().CacheProdFil();
+    loader_.CacheProdFil();
     DataSet& items = data_.cdsItemProduto;
-    const std::string title = form_.msgPadrao.Msg("Produto");
+    const std::string title = frame_.form.msgPadrao.Msg("Produto");
     const auto editRow = [&] {
         if (!InEdit(items)) items.Edit();
     };
-    if (form_.Header().CurrentType() == "03") {
-        form_.Origin().GetItemNFOrigem();
+    if (header_.CurrentType() == "03") {
+        origin_.GetItemNFOrigem();
         if (!support::Pesquisar(title, *data_.dtsItemNFOrigem)) return;
         editRow();
         CopyFields(
@@ -118,7 +131,7 @@ void ItemRules::dbgItemProdutoEditButtonClick() {
     if (ServiceProducts()) {
         if (!data_.cdsProdRelacServ.Active()) LoadServiceProducts();
         if (!support::Pesquisar_Plus(title, *data_.dtsProdRelacServ, {},
-                                     form_.msgPadrao2.Msg("Produto_Serv")))
+                                     frame_.msgPadrao2.Msg("Produto_Serv")))
             return;
         editRow();
         CopyFields(items, data_.cdsProdRelacServ,
@@ -130,7 +143,7 @@ void ItemRules::dbgItemProdutoEditButtonClick() {
     const std::string blocked = FieldText(data_.cdsParamDFE, "IDBLPRCOMEST");
     db::TADOIBQuery& search = lookups_.qryProduto;
     search.Close();
-    const std::string caption = FieldText(lookups_.qryParamGeral, "IDCACHPRODFI") != "S"
+    const std::string caption = FieldText(postingLookups_.qryParamGeral, "IDCACHPRODFI") != "S"
                                     ? SQL_Pesquisa_Produto(branch, blocked, search)
                                     : SQL_Pesquisa_ProdutoCache(branch, blocked, search);
     if (search.HasParam("P_CDNVPRODUTO")) {
@@ -147,30 +160,30 @@ void ItemRules::dbgItemProdutoEditButtonClick() {
 }
 
 void ItemRules::CheckProductOfService() {
-    if (form_.Header().TipoOper().IDNFPRESTSERV != "S" || !ServiceProducts()) return;
+    if (header_.TipoOper().IDNFPRESTSERV != "S" || !ServiceProducts()) return;
     if (!data_.cdsProdRelacServ.Active()) LoadServiceProducts();
     if (!data_.cdsProdRelacServ.Locate("CDARVPROD", Variant(FieldText(data_.cdsItemProduto, "CDARVPROD"))))
-        support::MensErro(form_.msgPadrao2, "Prod_N_Rel_serv", true);
+        support::MensErro(frame_.msgPadrao2, "Prod_N_Rel_serv", true);
 }
 
 void ItemRules::CheckProductBySupplier() {
-    if (form_.Parameters().SupplierString() != "UTILIZA PRODXFORNDDF") return;
+    if (parameters_.SupplierString() != "UTILIZA PRODXFORNDDF") return;
     const DataSet& header = data_.cdsNotaFiscal;
     std::string state = FieldText(header, "SGESTADO");
     std::string city = FieldText(header, "CDMUNICIPIO");
     if (state.empty() || city.empty()) {
-        state = FieldText(lookups_.qryInscrEstad, "SGESTADO");
-        city = FieldText(lookups_.qryInscrEstad, "CDMUNICIPIO");
+        state = FieldText(headerLookups_.qryInscrEstad, "SGESTADO");
+        city = FieldText(headerLookups_.qryInscrEstad, "CDMUNICIPIO");
     }
     const bool related =
         data_.cdsProdXFornDF.Active() &&
         data_.cdsProdXFornDF.Locate(
             "IDENTRSAIDOP;CDTIPOOPER;CDFORNECED;CDPRODUTO;IDUTILIZA;CDPAIS;SGESTADO;CDMUNICIPIO",
-            {Variant("E"), Variant(ui_.dbeCdTipoOper->Text()),
-             Variant(FieldText(lookups_.qryFornecedor, "CDFORNECED")),
-             Variant(FieldText(lookups_.qryValidProd, "CDPRODUTO")), Variant("S"), Variant("0055"),
+            {Variant("E"), Variant(headerUi_.dbeCdTipoOper->Text()),
+             Variant(FieldText(headerLookups_.qryFornecedor, "CDFORNECED")),
+             Variant(FieldText(postingLookups_.qryValidProd, "CDPRODUTO")), Variant("S"), Variant("0055"),
              Variant(state), Variant(city)});
-    if (!related) support::MensErro(form_.msgPadrao2, "ProdXFornDF_N_Cad", true);
+    if (!related) support::MensErro(frame_.msgPadrao2, "ProdXFornDF_N_Cad", true);
 }
 
 void ItemRules::Vd_Produto(bool zeroValues) {
@@ -178,33 +191,33 @@ void ItemRules::Vd_Produto(bool zeroValues) {
     const std::string code = FieldText(items, "CDARVPROD");
     if (code.empty()) {
         SelectItemColumn("CDARVPROD");
-        support::MensErro(form_.msgPadrao, "Prod_Inf", true);
+        support::MensErro(frame_.form.msgPadrao, "Prod_Inf", true);
     }
     if (!InEdit(items)) return;
 
     const auto& picture = Cli_dfe11000().dbpProduto;
     if (picture && picture->LevelOf(code) < picture->GetTtNiveis())
-        support::MensErro(form_.msgPadrao, "Prod_Incomp", true);
+        support::MensErro(frame_.form.msgPadrao, "Prod_Incomp", true);
     CheckProductOfService();
 
     // What the search left is only a first guess; the branch's product below decides.
     db::TADOIBQuery& search = lookups_.qryProduto;
     if (search.Active() && FieldText(search, "CDARVPROD") == code)
         CopyFields(items, search, {"NMPRODUTO", "SGUNIDADE", "CDPRODESTO", "CDPRODUTO"});
-    form_.Loader().CacheProdFil();
+    loader_.CacheProdFil();
     OpenValidProd(code);
-    if (lookups_.qryValidProd.IsEmpty()) support::MensErro(form_.msgPadrao, "Prod_Cad", true);
+    if (postingLookups_.qryValidProd.IsEmpty()) support::MensErro(frame_.form.msgPadrao, "Prod_Cad", true);
     CheckProductBySupplier();
-    if (form_.ActiveControl() == ui_.dbgItemProduto)
+    if (frame_.form.ActiveControl() == ui_.dbgItemProduto)
         Validacao_Produto(FieldText(data_.cdsNotaFiscal, "CDFILIAL"), code,
                           FieldText(data_.cdsParamDFE, "IDBLPRCOMEST"));
-    CopyFields(items, lookups_.qryValidProd, {"NMPRODUTO", "SGUNIDADE", "CDPRODESTO", "CDPRODUTO"});
+    CopyFields(items, postingLookups_.qryValidProd, {"NMPRODUTO", "SGUNIDADE", "CDPRODESTO", "CDPRODUTO"});
 
-    if (form_.Header().CurrentType() == "03") {
-        form_.Origin().GetItemNFOrigem();
+    if (header_.CurrentType() == "03") {
+        origin_.GetItemNFOrigem();
         if (!data_.cdsItemNFOrigem.Locate("CDPRODUTO", Variant(FieldText(items, "CDPRODUTO")))) {
             SelectItemColumn("CDARVPROD");
-            support::MensErro(form_.msgPadrao, "ProdNFOrigem_Cad", true);
+            support::MensErro(frame_.form.msgPadrao, "ProdNFOrigem_Cad", true);
         }
     }
     if (zeroValues) {
@@ -215,17 +228,17 @@ void ItemRules::Vd_Produto(bool zeroValues) {
 
 void ItemRules::Vd_VerifProdEst() {
     const bool purchaseBlock =
-        form_.Header().CurrentType() == "01" && FieldText(data_.cdsParamDFE, "IDBLOQPRESTO") == "S";
-    if (!purchaseBlock && form_.Header().TipoOper().IDBLOQPRESTTPOP != "S") return;
+        header_.CurrentType() == "01" && FieldText(data_.cdsParamDFE, "IDBLOQPRESTO") == "S";
+    if (!purchaseBlock && header_.TipoOper().IDBLOQPRESTTPOP != "S") return;
     try {
-        if (FieldText(lookups_.qryFiliRece, "IDFUNCAOFILI") == "O") return;
+        if (FieldText(headerLookups_.qryFiliRece, "IDFUNCAOFILI") == "O") return;
         db::TADOIBQuery& stock = lookups_.qryVerifProdEst;
         stock.Close();
         stock.ParamByName("P_CDPRODUTO") = Variant(FieldText(data_.cdsItemProduto, "CDPRODUTO"));
         stock.Open();
-        if (!stock.IsEmpty()) support::MensErro(form_.msgPadrao, "Prod_Est", true);
+        if (!stock.IsEmpty()) support::MensErro(frame_.form.msgPadrao, "Prod_Est", true);
     } catch (...) {
-        ui_.scbFormulario->SetVertScrollPosition(225);
+        pageUi_.scbFormulario->SetVertScrollPosition(225);
         SelectItemColumn("CDARVPROD");
         FocusIfPossible(ui_.dbgItemProduto);
         throw;

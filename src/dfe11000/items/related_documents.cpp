@@ -2,11 +2,17 @@
 #include "dfe11000/items/related_documents.h"
 #include "dfe11000/items/detail_deletion.h"
 
+#include "dfe11000/header/header_controls.h"
+#include "dfe11000/header/header_lookups.h"
 #include "dfe11000/header/header_rules.h"
+#include "dfe11000/items/item_controls.h"
 #include "dfe11000/items/item_rules.h"
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
+#include "dfe11000/module/frame_controls.h"
+#include "dfe11000/module/module_frame.h"
 #include "dfe11000/module/module_helpers.h"
+#include "dfe11000/module/module_state.h"
 #include "dfe11000/posting/posting_loader.h"
+#include "dfe11000/server/server_gateway.h"
 #include "platform/core/abort.h"
 #include "platform/core/text.h"
 #include "platform/data/handler_guard.h"
@@ -74,8 +80,11 @@ void CopyDocument(DataSet& related, const DataSet& candidates) {
 
 } // namespace
 
-RelatedDocumentRules::RelatedDocumentRules(TfrmLancNFEntrada& form) : ModulePart(form) {
-    form_.msgPadrao.AddLines(kMessages);
+RelatedDocumentRules::RelatedDocumentRules(const Parts& parts)
+    : frame_(parts.frame), server_(parts.server), data_(parts.data), ui_(parts.ui), branchUi_(parts.branchUi),
+      headerUi_(parts.headerUi), originUi_(parts.originUi), transportUi_(parts.transportUi),
+      headerLookups_(parts.headerLookups), header_(parts.header), items_(parts.items), loader_(parts.loader) {
+    frame_.form.msgPadrao.AddLines(kMessages);
 }
 
 void RelatedDocumentRules::Wire() {
@@ -87,8 +96,8 @@ void RelatedDocumentRules::Wire() {
     related.AfterCancel = [this](DataSet&) { cdsItemNotaFiscAfterCancel(); };
     related.BeforeDelete = [this](DataSet&) { cdsItemNotaFiscBeforeDelete(); };
     ui_.dbgItemNotaFisc->OnEditButtonClick = [this](Component&) { dbgItemNotaFiscEditButtonClick(); };
-    ui_.dbgItemSemNF->OnEditButtonClick = [this](Component&) { dbgItemNotaFiscEditButtonClick(); };
-    ui_.dbgItemSemNF->OnColExit = [this](Component&) { dbgItemSemNFColExit(); };
+    transportUi_.dbgItemSemNF->OnEditButtonClick = [this](Component&) { dbgItemNotaFiscEditButtonClick(); };
+    transportUi_.dbgItemSemNF->OnColExit = [this](Component&) { dbgItemSemNFColExit(); };
     ui_.dbgItemsNFForn->OnEnter = [this, previous = ui_.dbgItemsNFForn->OnEnter](Component& sender) {
         if (previous) previous(sender);
         dbgItemsNFFornEnter();
@@ -96,12 +105,13 @@ void RelatedDocumentRules::Wire() {
 }
 
 std::string RelatedDocumentRules::OperationCode() const {
-    const std::string typed = text::Trim(ui_.dbeCdTipoOper->Text());
-    return typed.empty() ? form_.Header().CurrentType() : typed;
+    const std::string typed = text::Trim(headerUi_.dbeCdTipoOper->Text());
+    return typed.empty() ? header_.CurrentType() : typed;
 }
 
 DBGrid* RelatedDocumentRules::ActiveGrid() const {
-    return form_.ActiveControl() == ui_.dbgItemNotaFisc ? ui_.dbgItemNotaFisc : ui_.dbgItemSemNF;
+    return frame_.form.ActiveControl() == ui_.dbgItemNotaFisc ? ui_.dbgItemNotaFisc
+                                                              : transportUi_.dbgItemSemNF;
 }
 
 void RelatedDocumentRules::ShowReferenceButton(bool shown) {
@@ -110,17 +120,17 @@ void RelatedDocumentRules::ShowReferenceButton(bool shown) {
     GridColumn& reference = grid->Column(0);
     reference.SetButtonStyle(shown ? ColumnButton::Ellipsis : ColumnButton::None);
     // The grid of entries without invoice keeps its reference column open to typing.
-    if (grid != ui_.dbgItemSemNF || shown) reference.SetReadOnly(!shown);
+    if (grid != transportUi_.dbgItemSemNF || shown) reference.SetReadOnly(!shown);
 }
 
 // ---- Rows started and finished
 
 void RelatedDocumentRules::cdsItemNotaFiscBeforeInsert() {
     ShowReferenceButton(true);
-    if (ui_.dbgItemSemNF->ColumnCount() > 0 && ui_.dbgItemSemNF->SelectedIndex() != 0) {
+    if (transportUi_.dbgItemSemNF->ColumnCount() > 0 && transportUi_.dbgItemSemNF->SelectedIndex() != 0) {
         // Moving to the first column is no exit of a row being typed.
-        DetachedHandler<NotifyEvent> quiet(ui_.dbgItemSemNF->OnColExit);
-        ui_.dbgItemSemNF->SetSelectedIndex(0);
+        DetachedHandler<NotifyEvent> quiet(transportUi_.dbgItemSemNF->OnColExit);
+        transportUi_.dbgItemSemNF->SetSelectedIndex(0);
     }
 }
 
@@ -163,9 +173,15 @@ void RelatedDocumentRules::cdsItemNotaFiscAfterCancel() {
 }
 
 void RelatedDocumentRules::cdsItemNotaFiscBeforeDelete() {
-    if (form_.ActiveControl() != ui_.dbgItemNotaFisc) return;
+    if (frame_.form.ActiveControl() != ui_.dbgItemNotaFisc) return;
     if (!Cli_dfe11000().boInsert) ThrowAbort();
-    ConfirmDetailDeletion(form_, data_.cdsItemNotaFisc);
+    ConfirmDetailDeletion(frame_, data_.cdsNotaFiscal, data_.cdsItemNotaFisc);
+}
+
+void RelatedDocumentRules::StartRow() {
+    DataSet& related = data_.cdsItemNotaFisc;
+    if (!related.Active()) related.CreateDataSet();
+    related.Append();
 }
 
 // ---- Choosing in the search
@@ -173,7 +189,7 @@ void RelatedDocumentRules::cdsItemNotaFiscBeforeDelete() {
 void RelatedDocumentRules::LoadCandidates(const std::string& kind) {
     const DataSet& header = data_.cdsNotaFiscal;
     net::GetItemNFArgs args;
-    args.branch = text::Trim(ui_.medCdFilial->Text());
+    args.branch = text::Trim(branchUi_.medCdFilial->Text());
     args.kind = kind;
     if (OneOf(FieldText(header, "IDORIGDESTNF"), {"C", "F"})) {
         args.issuer.personType = FieldText(header, "IDTPIJURNF");
@@ -193,8 +209,8 @@ void RelatedDocumentRules::dbgItemNotaFiscEditButtonClick() {
     LoadCandidates(OperationCode() == "05" ? "04" : "10");
     std::string& chosen = Cli_dfe11000().stLista;
     chosen.clear();
-    if (!support::PesquisaListaMsg(*data_.dtsItemNF, "DSLANCAMENTO", form_.msgPadrao.Msg("Nota"), chosen,
-                                   0)) {
+    if (!support::PesquisaListaMsg(*data_.dtsItemNF, "DSLANCAMENTO", frame_.form.msgPadrao.Msg("Nota"),
+                                   chosen, 0)) {
         if (InEdit(related)) related.Cancel();
         return;
     }
@@ -239,12 +255,14 @@ void RelatedDocumentRules::dbgItemsNFFornEnter() {
 }
 
 void RelatedDocumentRules::Refuse(const char* code) {
-    form_.Loader().ShowRecordPage();
+    loader_.ShowRecordPage();
     const std::string operation = OperationCode();
-    FocusIfPossible(operation == "05" ? ui_.dbgItemNotaFisc : operation == "11" ? ui_.dbgItemSemNF : nullptr);
+    FocusIfPossible(operation == "05"   ? ui_.dbgItemNotaFisc
+                    : operation == "11" ? transportUi_.dbgItemSemNF
+                                        : nullptr);
     DataSet& related = data_.cdsItemNotaFisc;
     if (related.Active() && !InEdit(related) && !related.IsEmpty()) related.Edit();
-    support::MensErro(form_.msgPadrao, code, true);
+    support::MensErro(frame_.form.msgPadrao, code, true);
     ThrowAbort();
 }
 
@@ -254,7 +272,7 @@ void RelatedDocumentRules::Vd_ItemNotaFisc() {
     DataSet& related = data_.cdsItemNotaFisc;
     if (!related.Active() || !InEdit(related)) return;
     const bool origin = OneOf(code, {"03", "14"});
-    const bool isReturn = form_.Header().TipoOper().IDOPERDEVONF == "S";
+    const bool isReturn = header_.TipoOper().IDOPERDEVONF == "S";
     if (!origin && !isReturn) {
         if (text::Trim(FieldText(related, "LANCAMENTO")).empty()) Refuse("Lanc_Inf");
         CheckTypedReference(code);
@@ -263,7 +281,7 @@ void RelatedDocumentRules::Vd_ItemNotaFisc() {
     const bool unnamed =
         FieldText(related, "CDFILIALIT").empty() && FieldText(related, "NRLANCTONFIT").empty();
     if (!origin) {
-        if (ui_.rbtUnica->Checked()) {
+        if (originUi_.rbtUnica->Checked()) {
             if (data_.cdsNFOrigSaid.RecordCount() == 1 || unnamed) TakeOrigin(data_.cdsNFOrigSaid);
         } else if (unnamed) {
             // A row that already names its origin keeps it: the list's current row may be another one.
@@ -271,7 +289,7 @@ void RelatedDocumentRules::Vd_ItemNotaFisc() {
         }
         return;
     }
-    if (text::Trim(ui_.dbeNrNotaFisc->Text()).empty()) Refuse("Lanc_Inf");
+    if (text::Trim(originUi_.dbeNrNotaFisc->Text()).empty()) Refuse("Lanc_Inf");
     if (unnamed) TakeOrigin(data_.cdsNFOrigem);
 }
 
@@ -289,7 +307,7 @@ void RelatedDocumentRules::CheckTypedReference(const std::string& code) {
         // A bare posting number of the branch; one longer than any posting number names none.
         if (text::Length(key) > kNumberWidth) Refuse("Lanc_Cad");
         std::string branch = FieldText(data_.cdsNotaFiscal, "CDFILIAL");
-        if (branch.empty()) branch = text::Trim(ui_.medCdFilial->Text());
+        if (branch.empty()) branch = text::Trim(branchUi_.medCdFilial->Text());
         key = branch + " - " + support::Ajusta(key, static_cast<int>(kNumberWidth));
     }
     const net::CallArgs keyArgs = net::CallArgs().Str(Slice(key, 0, 4)).Str(Slice(key, 7, kNumberWidth));
@@ -378,25 +396,23 @@ bool RelatedDocumentRules::FillItemLot() {
         if (useLot && LotControlled())
             state.stSugAlmoEstPr = "N";
         else
-            form_.Items().SuggestDefaultPlacement();
+            items_.SuggestDefaultPlacement();
     }
     if (FieldText(params, "IDCTRLESTQ") != "S" || state.stSugAlmoEstPr != "N") {
         if (state.stSugAlmoEstPr == "N") {
-            EditFieldText(items, "NRLOTEESTQ", " ");
-            EditFieldText(items, "NRSUBLOTE", " ");
+            items_.ClearLot();
         }
         return true;
     }
-    const std::string updatesStock = FieldText(lookups_.qryTipoOperac, "IDATUESTTPOP");
+    const std::string updatesStock = FieldText(headerLookups_.qryTipoOperac, "IDATUESTTPOP");
     if (!LotControlled() || !useLot) {
-        EditFieldText(items, "NRLOTEESTQ", " ");
-        EditFieldText(items, "NRSUBLOTE", " ");
-        return updatesStock != "S" || form_.Items().PlacementDialog(true);
+        items_.ClearLot();
+        return updatesStock != "S" || items_.PlacementDialog(true);
     }
-    form_.Items().ReadXmlLot();
+    items_.ReadXmlLot();
     const std::string authorizedLot = AuthorizationLot();
     if (!authorizedLot.empty()) {
-        EditFieldText(items, "NRLOTEESTQ", authorizedLot);
+        items_.SetLot(authorizedLot);
         return true;
     }
     // Asked again for the same item until it has its lot; abandoning the dialog ends the batch.
@@ -404,10 +420,10 @@ bool RelatedDocumentRules::FillItemLot() {
         if (!InEdit(items)) items.Edit();
         {
             FlagDuring noLot(state.boLote, false, true);
-            if (!form_.Items().PlacementDialog()) return false;
+            if (!items_.PlacementDialog()) return false;
         }
         if (updatesStock == "N" || !text::Trim(FieldText(items, "NRLOTEESTQ")).empty()) return true;
-        support::MensErro(form_.msgPadrao, "Lote_Inf", false);
+        support::MensErro(frame_.form.msgPadrao, "Lote_Inf", false);
     }
 }
 

@@ -1,9 +1,11 @@
 // A new item row: the inventory guard, its sequence number and the code column opened for typing.
 #include "dfe11000/header/header_rules.h"
 #include "dfe11000/header/origin_rules.h"
+#include "dfe11000/items/item_controls.h"
 #include "dfe11000/items/item_rules.h"
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
+#include "dfe11000/module/module_frame.h"
 #include "dfe11000/module/module_helpers.h"
+#include "dfe11000/module/module_state.h"
 #include "dfe11000/server/inventory_check.h"
 #include "platform/core/abort.h"
 #include "support/consiste.h"
@@ -23,10 +25,10 @@ int SequenceNumber(const std::string& text) {
 
 void ItemRules::InventoryGuard() {
     if (FieldText(data_.cdsParamDFE, "IDCTRLESTQ") == "N") return;
-    if (form_.Header().TipoOper().IDATUESTTPOP == "N") return;
+    if (header_.TipoOper().IDATUESTTPOP == "N") return;
     if (data_.cdsNotaFiscal.State() != DataSetState::Browse) return;
     const std::string branch = FieldText(data_.cdsNotaFiscal, "CDFILIAL");
-    ValidaInventario(form_, branch, support::zymora::DataProc(branch));
+    ValidaInventario(posting_, branch, support::zymora::DataProc(branch));
 }
 
 // Rows are ordered by their number, so the last one has the highest; rows marked deleted count too.
@@ -67,12 +69,19 @@ void ItemRules::cdsItemProdutoBeforeInsert() {
 
     // Return rows come from their origin, they are not typed (the copy from the origin runs with the
     // checks suspended).
-    Control* active = form_.ActiveControl();
-    if (!state.boAtuaNovoCod && (active == ui_.dbgItemProImpos || form_.Origin().DevolucaoOrigem()) &&
-        form_.Header().TipoOper().IDNFRETIND != "S")
+    Control* active = frame_.form.ActiveControl();
+    if (!state.boAtuaNovoCod && (active == ui_.dbgItemProImpos || origin_.DevolucaoOrigem()) &&
+        header_.TipoOper().IDNFRETIND != "S")
         ThrowAbort();
     SetCodeColumnEditable(true);
     ui_.dbgItemProduto->SetSelectedIndex(0);
+}
+
+void ItemRules::StartNextItem() {
+    ui_.nbkItensNF->SetPageIndex(0);
+    ui_.dbgItemProduto->SetFocus();
+    ui_.dbgItemProduto->SetSelectedIndex(0);
+    data_.cdsItemProduto.Append();
 }
 
 void ItemRules::cdsItemProdutoNewRecord() {
@@ -88,7 +97,7 @@ void ItemRules::cdsItemProdutoNewRecord() {
     items.FieldByName("CDFILIMOVI").SetAsString(FieldText(data_.cdsNotaFiscal, "CDFILIAL"));
     items.FieldByName("IDITEMORIGEM").SetAsString("N");
     items.FieldByName("IDPRODBONIF").SetAsString("N");
-    if (form_.Header().TipoOper().IDNFRETIND == "S") items.FieldByName("QTITEMORIG").SetAsFloat(0);
+    if (header_.TipoOper().IDNFRETIND == "S") items.FieldByName("QTITEMORIG").SetAsFloat(0);
     state.inContSequencial = state.inCodiItem + 1;
 }
 

@@ -2,11 +2,13 @@
 // invoice names, and the placement dialog when the parameters want the clerk to say.
 #include "dfe11000/dialogs/desc_estoq_prod_cli.h"
 #include "dfe11000/header/header_controls.h"
+#include "dfe11000/header/header_lookups.h"
 #include "dfe11000/header/header_rules.h"
 #include "dfe11000/items/item_rules.h"
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
 #include "dfe11000/module/module_helpers.h"
+#include "dfe11000/module/module_state.h"
 #include "dfe11000/server/product_catalogue.h"
+#include "dfe11000/server/server_gateway.h"
 #include "platform/net/connection_references.h"
 
 namespace dfe::dfe11000 {
@@ -29,7 +31,7 @@ void ItemRules::SuggestDefaultPlacement() {
     const std::string branch = FieldText(data_.cdsNotaFiscal, "CDFILIAL");
     const std::string stockProduct = FieldText(items, "CDPRODESTO");
     state.stSugAlmoEstPr = "S";
-    if (!Produto_Ctrl_Estoque(form_, branch, stockProduct)) {
+    if (!Produto_Ctrl_Estoque(posting_, branch, stockProduct)) {
         state.stSugAlmoEstPr = "N";
         return;
     }
@@ -37,8 +39,8 @@ void ItemRules::SuggestDefaultPlacement() {
         server_.Call(server_.netEstoque, "GetProdFiliNFE", net::CallArgs().Str(branch).Str(stockProduct)));
     const std::string warehouse = FieldText(data_.cdsProdFili, "CDALMOXARIFE");
     const std::string location = FieldText(data_.cdsProdFili, "CDLOCALESTOQ");
-    if ((Utiliza_LocalEstoque(form_, branch) && location.empty()) ||
-        (Utiliza_Almoxarifado(form_, branch) && warehouse.empty()))
+    if ((Utiliza_LocalEstoque(posting_, branch) && location.empty()) ||
+        (Utiliza_Almoxarifado(posting_, branch) && warehouse.empty()))
         state.stSugAlmoEstPr = "N";
     if (state.stSugAlmoEstPr == "S") {
         EditFieldText(items, "CDALMOXARIFE", warehouse);
@@ -91,12 +93,21 @@ void ItemRules::ReadXmlLot() {
     state.stFabLoteProdXML = DateOf(data_.cdsDadosLoteXML, "DTFABPRODXML");
 }
 
+void ItemRules::SetLot(const std::string& lot) {
+    EditFieldText(data_.cdsItemProduto, "NRLOTEESTQ", lot);
+}
+
+void ItemRules::ClearLot() {
+    EditFieldText(data_.cdsItemProduto, "NRLOTEESTQ", " ");
+    EditFieldText(data_.cdsItemProduto, "NRSUBLOTE", " ");
+}
+
 bool ItemRules::PlacementDialog(bool asInserted) {
     DataSet& items = data_.cdsItemProduto;
     DataSet& header = data_.cdsNotaFiscal;
     const ModuleState& state = Cli_dfe11000();
     const std::string branch = FieldText(header, "CDFILIAL");
-    const bool isReturn = FieldText(lookups_.qryTpOper, "IDOPERDEVONF") == "S";
+    const bool isReturn = FieldText(headerLookups_.qryTpOper, "IDOPERDEVONF") == "S";
     bool afPilot = false;
     if (header.State() != DataSetState::Insert) {
         afPilot = server_
@@ -104,25 +115,25 @@ bool ItemRules::PlacementDialog(bool asInserted) {
                             net::CallArgs().Str(branch).Str(FieldText(header, "NRLANCTONF")))
                       .AsBoolean();
     }
-    const std::string kind = form_.Header().TipoOper().IDORIGDESTOP;
+    const std::string kind = header_.TipoOper().IDORIGDESTOP;
     const std::string participant = kind == "C"   ? FieldText(header, "CDCLIENTE")
                                     : kind == "L" ? FieldText(header, "CDFILIRECE")
                                                   : FieldText(header, "CDFORNECED");
-    const db::TADOIBQuery& operation = lookups_.qryTipoOperac;
+    const db::TADOIBQuery& operation = headerLookups_.qryTipoOperac;
     const bool updatesStock = FieldText(operation, "IDATUESTTPOP") == "S";
     const bool originReturn = isReturn && FieldText(operation, "DSOPERNFORIG").find('S') != std::string::npos;
-    const bool complement = form_.Header().CurrentType() == "03";
+    const bool complement = header_.CurrentType() == "03";
 
     StockPlacementArgs args;
     args.branch = branch;
     args.items = &items;
-    args.operationType = ui_.dbeCdTipoOper->Text();
+    args.operationType = headerUi_.dbeCdTipoOper->Text();
     args.participant = participant;
     args.remittanceSupplier = FieldText(header, "CDFORNECEDREME");
     args.xmlLot = state.stLoteProdXML;
     args.xmlManufactured = DateText(state.stFabLoteProdXML);
     args.xmlExpiry = DateText(state.stValLoteProdXML);
-    args.flags.thirdParty = form_.Header().TipoOper().IDENTRTERCEIRO == "S";
+    args.flags.thirdParty = header_.TipoOper().IDENTRTERCEIRO == "S";
     args.flags.afPilot = afPilot;
     args.flags.isReturn = isReturn;
     args.flags.useLot = FieldText(data_.cdsParamDFE, "IDUTILLOTE") == "S";
@@ -136,7 +147,7 @@ bool ItemRules::PlacementDialog(bool asInserted) {
         if (!originReturn && !complement) return true;
         args.flags.movesStock = false;
         args.flags.isReturn = true;
-        const bool confirmed = DescEstoqProdCli(form_, server_.netEstoque, args);
+        const bool confirmed = DescEstoqProdCli(posting_, server_.netEstoque, args);
         if (InEdit(items)) {
             items.FieldByName("CDALMOXARIFE").SetAsString(FieldText(header, "CDALMOXARIFE"));
             items.FieldByName("CDLOCALESTOQ").SetAsString(FieldText(header, "CDLOCALESTOQ"));
@@ -144,7 +155,7 @@ bool ItemRules::PlacementDialog(bool asInserted) {
         return confirmed;
     }
     if (originReturn || complement) args.flags.isReturn = true;
-    return DescEstoqProdCli(form_, server_.netEstoque, args);
+    return DescEstoqProdCli(posting_, server_.netEstoque, args);
 }
 
 } // namespace dfe::dfe11000

@@ -1,10 +1,13 @@
 // An item's taxes asked of the server, or taken from an imported authorization, and merged into its rows.
+#include "dfe11000/header/header_controls.h"
 #include "dfe11000/header/header_rules.h"
 #include "dfe11000/header/origin_rules.h"
 #include "dfe11000/items/taxes.h"
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
+#include "dfe11000/module/module_frame.h"
 #include "dfe11000/module/module_helpers.h"
+#include "dfe11000/module/module_state.h"
 #include "dfe11000/posting/posting_editor.h"
+#include "dfe11000/server/server_gateway.h"
 #include "platform/data/packet.h"
 #include "platform/net/tax_calls.h"
 #include "support/consiste.h"
@@ -136,14 +139,14 @@ void TaxRules::CriaImpostos() {
     const DataSet& items = data_.cdsItemProduto;
     const DataSet& origin = data_.cdsItemNFOrigem;
     const DataSet& related = data_.cdsItemNotaFisc;
-    const bool isReturn = form_.Origin().DevolucaoOrigem();
-    const bool listMode = isReturn && ui_.rbtLista->Checked();
+    const bool isReturn = origin_.DevolucaoOrigem();
+    const bool listMode = isReturn && originUi_.rbtLista->Checked();
 
     net::GetImpoItemArgs args;
     args.receivingBranch = FieldText(header, "CDFILIRECE");
     args.company = FieldText(header, "CDEMPRESA");
     args.stateRegistration = FieldText(header, "CDINSCESTA");
-    args.operationType = ui_.dbeCdTipoOper->Text();
+    args.operationType = headerUi_.dbeCdTipoOper->Text();
     args.productTree = FieldText(items, "CDARVPROD");
     args.product = FieldText(items, "CDPRODUTO");
     args.brand = FieldText(items, "CDMARCA");
@@ -176,17 +179,17 @@ void TaxRules::CriaImpostos() {
     args.municipality = FieldText(header, "CDMUNICIPIO");
     args.documentTotals = Variant(data_.cdsTrabImposNFTot.DataPacketBytes());
 
-    PostingEditor& editing = form_.Editing();
+    PostingEditor& editing = editing_;
     if (editing.GrupoFiscal().empty()) {
         std::string originCode;
-        form_.Origin().CodigoOrigemNF(originCode);
+        origin_.CodigoOrigemNF(originCode);
         editing.SetGrupoFiscal(support::lib00201::Consulta_GrupoFiscal(
             FieldText(header, "IDORIGDESTNF"), originCode, FieldText(header, "CDFILIRECE"), "E",
-            form_.Header().CurrentType(), FieldText(data_.cdsParamDFE, "CDGRUPOFISC")));
+            header_.CurrentType(), FieldText(data_.cdsParamDFE, "CDGRUPOFISC")));
     }
 
     CallOptions options;
-    options.busyText = form_.msgPadrao2.Msg("GetImpoItem");
+    options.busyText = frame_.msgPadrao2.Msg("GetImpoItem");
     Variant answer;
     server_.Sequence({&server_.netLancNFEntrada}, options, [&] {
         if (stProxCodProd.empty() || stProxCodProd == kNewCode) {
@@ -222,7 +225,7 @@ void TaxRules::CriaImpostos() {
         const bool located = rows.Locate("CDPRODUTO;CDMARCA", {Variant(args.product), Variant(args.brand)});
         const bool zeroItem = FieldNumber(items, "QTITEMPROD") <= 0 && FieldNumber(items, "VRTOTAITEM") <= 0;
         const bool skip = located && zeroItem && FieldText(header, "CDTIPOOPER") != "03" &&
-                          form_.Header().TipoOper().IDNFAJUSTE != "S";
+                          header_.TipoOper().IDNFAJUSTE != "S";
         if (!skip) InsertMissing(sequence, true, FieldText(header, "IDNFGERADAVIAXML") == "S");
     }
     ReplaceTotals();

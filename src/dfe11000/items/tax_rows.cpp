@@ -1,11 +1,16 @@
 // The tax rows the clerk corrects, the document totals and their two grids.
 #include "dfe11000/header/header_rules.h"
 #include "dfe11000/items/charges.h"
+#include "dfe11000/items/item_controls.h"
+#include "dfe11000/items/item_lookups.h"
+#include "dfe11000/items/item_rules.h"
 #include "dfe11000/items/payables.h"
+#include "dfe11000/items/row_writes.h"
 #include "dfe11000/items/taxes.h"
 #include "dfe11000/items/typed_number.h"
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
+#include "dfe11000/module/module_frame.h"
 #include "dfe11000/module/module_helpers.h"
+#include "dfe11000/module/module_state.h"
 #include "platform/core/abort.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/db_grid.h"
@@ -47,9 +52,12 @@ void ZeroWhenNull(DataSet& ds, std::string_view name) {
 
 } // namespace
 
-TaxRules::TaxRules(TfrmLancNFEntrada& form) : ModulePart(form) {
-    form_.msgPadrao.AddLines(kMessages);
-    form_.msgPadrao2.AddLines(kMessages2);
+TaxRules::TaxRules(const Parts& parts)
+    : frame_(parts.frame), server_(parts.server), data_(parts.data), ui_(parts.ui), headerUi_(parts.headerUi),
+      originUi_(parts.originUi), lookups_(parts.lookups), header_(parts.header), origin_(parts.origin),
+      items_(parts.items), charges_(parts.charges), payables_(parts.payables), editing_(parts.editing) {
+    frame_.form.msgPadrao.AddLines(kMessages);
+    frame_.msgPadrao2.AddLines(kMessages2);
 }
 
 void TaxRules::Wire() {
@@ -72,11 +80,11 @@ void TaxRules::Wire() {
     DBGrid& totalGrid = *ui_.dbgImposNFTot;
     itemGrid.OnExit = [this](Component&) { dbgItemProImposExit(); };
     itemGrid.OnEnter = [this](Component&) {
-        form_.Charges().dbgItemEncargoEnter(*ui_.dbgItemProImpos);
+        charges_.dbgItemEncargoEnter(*ui_.dbgItemProImpos);
         dbgItemProImposEnter();
     };
     totalGrid.OnEnter = [this](Component&) {
-        form_.Charges().dbgItemEncargoEnter(*ui_.dbgImposNFTot);
+        charges_.dbgItemEncargoEnter(*ui_.dbgImposNFTot);
         dbgImposNFTotEnter();
     };
     for (DBGrid* grid : {&itemGrid, &totalGrid}) {
@@ -102,12 +110,9 @@ bool TaxRules::cdsTrabItProImposFilterRecord() {
 void TaxRules::cdsTrabItProImposNewRecord() {
     DataSet& taxes = data_.cdsTrabItProImpos;
     ModuleState& state = Cli_dfe11000();
-    if (form_.ActiveControl() == ui_.dbgItemProImpos && state.boAlteraNF) {
+    if (frame_.form.ActiveControl() == ui_.dbgItemProImpos && state.boAlteraNF) {
         // Moving down from the item's last tax starts the next item, while the taxes are the server's.
-        ui_.nbkItensNF->SetPageIndex(0);
-        ui_.dbgItemProduto->SetFocus();
-        ui_.dbgItemProduto->SetSelectedIndex(0);
-        data_.cdsItemProduto.Append();
+        items_.StartNextItem();
         ThrowAbort();
     }
     const DataSet& header = data_.cdsNotaFiscal;
@@ -121,7 +126,7 @@ void TaxRules::cdsTrabItProImposNewRecord() {
          {"VRCONTIMPOIT", "VRREDBCIMPOIT", "VR1REDBCIMPOIT", "VRBCALCIMPOIT", "VRPDEDIMPOIT"})
         taxes.FieldByName(name).SetAsFloat(0);
     if (GridColumn* origin = ui_.dbgItemProduto->FindColumn("QTITEMORIG"))
-        origin->SetVisible(form_.Header().TipoOper().IDNFRETIND == "S");
+        origin->SetVisible(header_.TipoOper().IDNFRETIND == "S");
 }
 
 void TaxRules::cdsTrabItProImposBeforePost() {
@@ -129,7 +134,7 @@ void TaxRules::cdsTrabItProImposBeforePost() {
     const ModuleState& state = Cli_dfe11000();
     Field& shown = taxes.FieldByName("VRIMPOSVISUIT");
     // The value the clerk typed in the grid is the tax's value (the grid shows only the visible one).
-    const bool typed = form_.ActiveControl() == ui_.dbgItemProImpos && !shown.IsNull();
+    const bool typed = frame_.form.ActiveControl() == ui_.dbgItemProImpos && !shown.IsNull();
     if (typed && !(shown.Value() == shown.OldValue())) taxes.FieldByName("VRIMPOSIT").SetValue(shown.Value());
     const double rate = FieldNumber(taxes, "VRALIQIMPOIT");
     std::string informed = rate != 0 ? "N" : (FieldNumber(taxes, "VRIMPOSVISUIT") != 0 ? "S" : "N");
@@ -145,7 +150,7 @@ void TaxRules::cdsTrabItProImposBeforePost() {
     if (FieldNumber(taxes, "VRADICFECP") > 0 && FieldNumber(taxes, "VRADICALIQFECP") == 0) {
         FocusIfPossible(ui_.dbgItemProImpos);
         ui_.dbgItemProImpos->SetSelectedField("VRADICALIQFECP");
-        support::MensErro(form_.msgPadrao2, "Vr_Fecp", true);
+        support::MensErro(frame_.msgPadrao2, "Vr_Fecp", true);
         ThrowAbort();
     }
 }
@@ -155,7 +160,7 @@ void TaxRules::dbgItemProImposExit() {
 }
 
 void TaxRules::dbgItemProImposEnter() {
-    if (form_.Header().CurrentType() != "03") return;
+    if (header_.CurrentType() != "03") return;
     DBGrid& grid = *ui_.dbgItemProImpos;
     if (grid.ColumnCount() <= kValueColumn) return;
     // An adjustment types either the rate of a valued item or the value of an item without one.
@@ -167,7 +172,7 @@ void TaxRules::dbgItemProImposEnter() {
 // ---- Document totals
 
 void TaxRules::cdsTrabImposNFTotNewRecord() {
-    if (form_.ActiveControl() == ui_.dbgImposNFTot && Cli_dfe11000().boAlteraNF) ThrowAbort();
+    if (frame_.form.ActiveControl() == ui_.dbgImposNFTot && Cli_dfe11000().boAlteraNF) ThrowAbort();
     DataSet& totals = data_.cdsTrabImposNFTot;
     totals.FieldByName("CDFILIMPTOT").SetAsString(FieldText(data_.cdsNotaFiscal, "CDFILIAL"));
     totals.FieldByName("NRLANCIMPTOT").SetAsString(FieldText(data_.cdsNotaFiscal, "NRLANCTONF"));
@@ -179,7 +184,7 @@ void TaxRules::cdsTrabImposNFTotBeforePost() {
     const char* refusal = value.IsNull() ? "VrImp_inf" : value.AsFloat() < 0 ? "VrImp_m_zero" : nullptr;
     if (!refusal) return;
     FocusIfPossible(ui_.dbgImposNFTot);
-    support::MensErro(form_.msgPadrao, refusal, true);
+    support::MensErro(frame_.form.msgPadrao, refusal, true);
     ThrowAbort();
 }
 
@@ -188,7 +193,7 @@ void TaxRules::cdsTrabImposNFTotAfterPost() {
     const bool noInstallments = !installments.Active() || installments.IsEmpty();
     if (FieldText(data_.cdsTrabImposNFTot, "IDTRATIMPO") == "R" && Cli_dfe11000().boAlteraNF &&
         noInstallments)
-        form_.Payables().GravaVencimento();
+        payables_.GravaVencimento();
 }
 
 // A posting loaded without document totals starts them from the current item's taxes.
@@ -223,6 +228,85 @@ void TaxRules::dbgImposNFTotEnter() {
     }
     state.boAlteraNF = true;
     totals.First();
+}
+
+// ---- What the items and the closing ask of the rows
+
+void TaxRules::RemoveItemTaxes(const std::string& sequence) {
+    DataSet& taxes = data_.cdsTrabItProImpos;
+    if (!taxes.Active()) return;
+    const bool filtered = taxes.Filtered();
+    taxes.SetFiltered(false);
+    for (taxes.First(); !taxes.Eof();) {
+        if (FieldText(taxes, "NRSEQIMPOIT") == sequence) {
+            taxes.Delete();
+        } else {
+            taxes.Next();
+        }
+    }
+    taxes.SetFiltered(filtered);
+}
+
+void TaxRules::RenumberItemTaxes(const std::string& from, const std::string& to) {
+    DataSet& taxes = data_.cdsTrabItProImpos;
+    if (!taxes.Active() || !taxes.FindField("NRSEQIMPOIT")) return;
+    const bool filtered = taxes.Filtered();
+    taxes.SetFiltered(false);
+    for (taxes.First(); !taxes.Eof(); taxes.Next()) {
+        if (FieldText(taxes, "NRSEQIMPOIT") != from) continue;
+        taxes.Edit();
+        taxes.FieldByName("NRSEQIMPOIT").SetAsString(to);
+        taxes.Post();
+    }
+    taxes.SetFiltered(filtered);
+}
+
+void TaxRules::DropOrphanTotals() {
+    DataSet& totals = data_.cdsTrabImposNFTot;
+    DataSet& taxes = data_.cdsTrabItProImpos;
+    if (!totals.Active() || !taxes.Active()) return;
+    taxes.SetFiltered(false);
+    for (totals.First(); !totals.Eof();) {
+        const bool orphan = FieldText(totals, "IDPRODNOTA") == "P" &&
+                            !taxes.Locate("CDIMPOSTOIT", Variant(FieldText(totals, "CDIMPOSTOT")));
+        if (orphan) {
+            totals.Delete();
+        } else {
+            totals.Next();
+        }
+    }
+    taxes.SetFiltered(true);
+}
+
+void TaxRules::SendTotalsAsSeen() {
+    DataSet& totals = data_.cdsTrabImposNFTot;
+    if (totals.Active() && !totals.IsEmpty() && totals.ChangeCount() == 0) {
+        totals.Edit();
+        totals.FieldByName("IDAVISOSTOT").SetAsString("01");
+        totals.Post();
+    }
+}
+
+void TaxRules::TakeClosingItemTax(const std::string& sequence, const std::string& tax,
+                                  const std::string& warnings, double value) {
+    const bool hideCredited = FieldText(data_.cdsParamDFE, "IDPERVISIMPSCRE") == "N";
+    WriteLocated(data_.cdsTrabItProImpos, "NRSEQIMPOIT;CDIMPOSTOIT", {Variant(sequence), Variant(tax)},
+                 [&](DataSet& taxes) {
+                     taxes.FieldByName("IDAVISIMPOIT").SetAsString(warnings);
+                     taxes.FieldByName("VRIMPOSIT").SetAsFloat(value);
+                     const std::string fiscal = FieldText(taxes, "CDFISCIMPOIT");
+                     const bool hidden = hideCredited && (fiscal == "2" || fiscal == "3");
+                     taxes.FieldByName("VRIMPOSVISUIT").SetAsFloat(hidden ? 0.0 : value);
+                 });
+}
+
+void TaxRules::TakeClosingTotal(const std::string& tax, const std::string& warnings,
+                                const std::string& errors, double value) {
+    WriteLocated(data_.cdsTrabImposNFTot, "CDIMPOSTOT", {Variant(tax)}, [&](DataSet& totals) {
+        totals.FieldByName("IDAVISOSTOT").SetAsString(warnings);
+        totals.FieldByName("IDERROSTOT").SetAsString(errors);
+        totals.FieldByName("VRIMPOSTOT").SetAsFloat(value);
+    });
 }
 
 double TaxRules::TotalImpoRetido() {

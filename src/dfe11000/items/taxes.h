@@ -4,8 +4,6 @@
 // document totals per tax. A regeneration keeps what the clerk typed and what came from the electronic
 // invoice; everything else is the server's.
 
-#include "dfe11000/module/module_part.h"
-
 #include <string>
 
 namespace dfe {
@@ -19,9 +17,51 @@ struct Rect;
 
 namespace dfe::dfe11000 {
 
-class TaxRules : public ModulePart {
+struct ModuleFrame;
+class ServerGateway;
+struct ItemControls;
+struct HeaderControls;
+struct OriginControls;
+struct ItemLookups;
+class ChargeRules;
+class HeaderRules;
+class ItemRules;
+class OriginRules;
+class PayableRules;
+class PostingEditor;
+
+class TaxRules {
 public:
-    explicit TaxRules(TfrmLancNFEntrada& form);
+    struct Data {
+        DataSet& cdsNotaFiscal;
+        DataSet& cdsItemProduto;
+        DataSet& cdsItemNotaFisc;
+        DataSet& cdsItemNFOrigem;
+        DataSet& cdsContaPagar;
+        DataSet& cdsImposNFTot;
+        DataSet& cdsTrabItProImpos;
+        DataSet& cdsTrabImposNFTot;
+        DataSet& cdsImpoItemAF;
+        DataSet& cdsImpoNFAF;
+        DataSet& cdsImpImpoXML;
+        DataSet& cdsParamDFE;
+    };
+    struct Parts {
+        ModuleFrame& frame;
+        ServerGateway& server;
+        Data data;
+        ItemControls& ui;
+        HeaderControls& headerUi;
+        OriginControls& originUi;
+        ItemLookups& lookups;
+        HeaderRules& header;
+        OriginRules& origin;
+        ItemRules& items;
+        ChargeRules& charges;
+        PayableRules& payables;
+        PostingEditor& editing;
+    };
+    explicit TaxRules(const Parts& parts);
     void Wire();
 
     // The current item's taxes computed again by the server and merged into its rows; the document totals
@@ -34,7 +74,21 @@ public:
     double TotalImpoRetido();
     // A new posting: its first generation asks the server for a work code of its own.
     void ForgetWorkCode() { stProxCodProd = kNewCode; }
+    // The rows of the item `sequence` go (the item was marked deleted); those of the other items stay.
+    void RemoveItemTaxes(const std::string& sequence);
+    // The rows of the item `from` follow its new number.
+    void RenumberItemTaxes(const std::string& from, const std::string& to);
+    // Document totals of item taxes ("P") no item has any more.
+    void DropOrphanTotals();
+    // Totals the clerk did not touch are sent as seen, so the server checks them.
+    void SendTotalsAsSeen();
+    // The warning and value a closing's row gives an item's tax, and a document total.
+    void TakeClosingItemTax(const std::string& sequence, const std::string& tax, const std::string& warnings,
+                            double value);
+    void TakeClosingTotal(const std::string& tax, const std::string& warnings, const std::string& errors,
+                          double value);
 
+private:
     // ---- Handlers
     bool cdsTrabItProImposFilterRecord();
     void cdsTrabItProImposNewRecord();
@@ -47,7 +101,6 @@ public:
     void dbgItemProImposEnter();
     void dbgImposNFTotEnter();
 
-private:
     static constexpr const char* kNewCode = "NOVOCODIGO";
 
     bool ItemHasTax(const std::string& sequence, const std::string& tax);
@@ -60,6 +113,19 @@ private:
     // The marks column shows whether the row's marks hold an error; the other cells as the grid draws them.
     void DrawTaxCell(DBGrid& grid, Canvas& canvas, const Rect& rect, GridColumn& column, GridDrawState state);
 
+    ModuleFrame& frame_;
+    ServerGateway& server_;
+    Data data_;
+    ItemControls& ui_;
+    HeaderControls& headerUi_;
+    OriginControls& originUi_;
+    ItemLookups& lookups_;
+    HeaderRules& header_;
+    OriginRules& origin_;
+    ItemRules& items_;
+    ChargeRules& charges_;
+    PayableRules& payables_;
+    PostingEditor& editing_;
     std::string stProxCodProd = kNewCode;
 };
 

@@ -78,7 +78,7 @@ void TfrmLancNFEntrada::WireEvents() {
     List().Wire();
     Loader().Wire();
     Editing().Wire();
-    WireInstallmentTotal(*this);
+    WireInstallmentTotal(frame, data.cdsContaPagar);
     WirePendingCommands(*this);
 }
 

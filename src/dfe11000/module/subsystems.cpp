@@ -14,21 +14,21 @@ Subsystems::Subsystems(TfrmLancNFEntrada& form)
       origin(form),
       participants(form),
       transport(form),
-      items(form),
+      items({.frame = form.frame, .server = form.server, .data = {form.data.cdsRomaneioNF, form.data.cdsNotaFiscal, form.data.cdsItemProduto, form.data.cdsItemProdutoAux, form.data.cdsItemNotaFisc, form.data.cdsItemNFOrigem, form.data.cdsContaPagar, form.data.cdsTrabItProImpos, form.data.cdsNFRelacAF, form.data.cdsProdRelacServ, form.data.cdsProdXFornDF, form.data.cdsEtiqRegera, form.data.cdsProdFili, form.data.cdsVerifLote, form.data.cdsDadosLoteXML, form.data.cdsVd_QuantDev, form.data.cdsCustoCmpProd, form.data.cdsVerifNFImpAF, form.data.cdsVd_ProdAudit, form.data.cdsParamDFE, form.data.cdsParamForne, form.data.cdsParamGeral, form.data.dtsItemNFOrigem, form.data.dtsProdRelacServ}, .ui = form.ui, .commandUi = form.ui, .pageUi = form.ui, .headerUi = form.ui, .documentUi = form.ui, .originUi = form.ui, .lookups = form.lookups, .headerLookups = form.lookups, .postingLookups = form.lookups, .parameters = parameters, .header = header, .origin = origin, .taxes = taxes, .payables = payables, .errors = errors, .loader = loader, .posting = form}),
       layout(form),
       branch(form),
       keys(form),
       list(form),
       loader(form),
       editing(form),
-      release(form),
-      charges(form),
-      related(form),
-      taxes(form),
-      payables(form),
-      closing(form),
-      errors(form),
-      deletion(form) {}
+      release({.frame = form.frame, .server = form.server, .data = {form.data.cdsRomaneioNF, form.data.cdsNotaFiscal, form.data.cdsParamDFE, form.data.cdsLiberacao}, .branchUi = form.ui, .documentUi = form.ui}),
+      charges({.frame = form.frame, .data = {form.data.cdsNotaFiscal, form.data.cdsItemEncargo, form.data.cdsDadosAdic}, .ui = form.ui, .lookups = form.lookups, .headerLookups = form.lookups, .header = header, .origin = origin, .loader = loader}),
+      related({.frame = form.frame, .server = form.server, .data = {form.data.cdsNotaFiscal, form.data.cdsItemNotaFisc, form.data.cdsItemProduto, form.data.cdsItemNF, form.data.cdsNFOrigem, form.data.cdsNFOrigLista, form.data.cdsNFOrigSaid, form.data.cdsValidCntPagar, form.data.cdsValidItNF, form.data.cdsItemAutF, form.data.cdsVerifLote, form.data.cdsParamDFE, form.data.dtsItemNF}, .ui = form.ui, .branchUi = form.ui, .headerUi = form.ui, .originUi = form.ui, .transportUi = form.ui, .headerLookups = form.lookups, .header = header, .items = items, .loader = loader}),
+      taxes({.frame = form.frame, .server = form.server, .data = {form.data.cdsNotaFiscal, form.data.cdsItemProduto, form.data.cdsItemNotaFisc, form.data.cdsItemNFOrigem, form.data.cdsContaPagar, form.data.cdsImposNFTot, form.data.cdsTrabItProImpos, form.data.cdsTrabImposNFTot, form.data.cdsImpoItemAF, form.data.cdsImpoNFAF, form.data.cdsImpImpoXML, form.data.cdsParamDFE}, .ui = form.ui, .headerUi = form.ui, .originUi = form.ui, .lookups = form.lookups, .header = header, .origin = origin, .items = items, .charges = charges, .payables = payables, .editing = editing}),
+      payables({.frame = form.frame, .server = form.server, .data = {form.data.cdsRomaneioNF, form.data.cdsNotaFiscal, form.data.cdsItemProduto, form.data.cdsContaPagar, form.data.cdsTrabImposNFTot, form.data.cdsNFRelacAF, form.data.cdsContAF, form.data.cdsParamDFE}, .pageUi = form.ui, .commandUi = form.ui, .headerUi = form.ui, .transportUi = form.ui, .lookups = form.lookups, .headerLookups = form.lookups, .header = header, .taxes = taxes, .loader = loader}),
+      closing({.frame = form.frame, .server = form.server, .closingFlags = form.closingFlags, .data = {form.data.cdsRomaneioNF, form.data.cdsNotaFiscal, form.data.cdsNotaFiscalAux, form.data.cdsItemProduto, form.data.cdsItemNotaFisc, form.data.cdsItemEncargo, form.data.cdsContaPagar, form.data.cdsDadosAdic, form.data.cdsTrabImposNFTot, form.data.cdsTrabItProImpos, form.data.cdsNFRelacAF, form.data.cdsProdXFornDF, form.data.cdsRateioNF, form.data.cdsEntrega, form.data.cdsErrosFech, form.data.cdsParamDFE, form.data.cdsParamForne, form.data.cdsParamEmpresa, form.data.cdsParamGeral, form.data.dtsNotaFiscal}, .branchUi = form.ui, .pageUi = form.ui, .headerUi = form.ui, .documentUi = form.ui, .itemUi = form.ui, .transportUi = form.ui, .headerLookups = form.lookups, .parameters = parameters, .header = header, .document = document, .accessKey = accessKey, .origin = origin, .participants = participants, .transport = transport, .items = items, .related = related, .taxes = taxes, .payables = payables, .release = release, .errors = errors, .list = list, .loader = loader, .editing = editing, .posting = form}),
+      errors({.frame = form.frame, .closingFlags = form.closingFlags, .dtmRotiFiscal = form.dtmRotiFiscal, .filterDialog = [&form] { return form.frmFiltroNFEntrada.get(); }, .data = {form.data.cdsErrosFech, form.data.cdsErrosVisual, form.data.cdsProdIrreg, form.data.cdsRomaneioNF, form.data.cdsNotaFiscal, form.data.cdsItemProduto, form.data.cdsTrabItProImpos, form.data.cdsTrabImposNFTot, form.data.dtsNotaFiscal}, .branchUi = form.ui, .commandUi = form.ui, .pageUi = form.ui, .headerUi = form.ui, .documentUi = form.ui, .itemUi = form.ui, .transportUi = form.ui, .header = header, .items = items, .taxes = taxes, .loader = loader, .editing = editing, .closing = closing, .posting = form}),
+      deletion({.frame = form.frame, .server = form.server, .data = {form.data.cdsRomaneioNF, form.data.cdsNotaFiscal, form.data.cdsParamDFE, form.data.cdsMovOcorr, form.data.cdsErrosFech, form.data.cdsProdIrreg}, .branchUi = form.ui, .commandUi = form.ui, .pageUi = form.ui, .headerLookups = form.lookups, .header = header, .accessKey = accessKey, .loader = loader, .editing = editing, .release = release, .errors = errors, .posting = form}) {}
 // clang-format on
 
 } // namespace dfe::dfe11000
