@@ -1,9 +1,12 @@
 // The company of the posting: its rule, its exit (with the choice of the state registration when the company
 // has several at the branch) and its search.
-#include "dfe11000/dialogs/frm_insc_esta.h"
+#include "dfe11000/header/header_controls.h"
+#include "dfe11000/header/header_lookups.h"
 #include "dfe11000/header/header_rules.h"
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
+#include "dfe11000/module/frame_controls.h"
+#include "dfe11000/module/module_frame.h"
 #include "dfe11000/module/module_helpers.h"
+#include "dfe11000/module/module_state.h"
 #include "dfe11000/posting/posting_editor.h"
 #include "platform/core/abort.h"
 #include "support/consiste.h"
@@ -17,7 +20,7 @@ void HeaderRules::Vd_Empresa(bool required) {
     if (required && support::EmptyString(typed)) RefuseOn(ui_.dbeCdEmpresa, "Empr_Inf");
     // Closing with the focus elsewhere only needs a company: the lookups may show another one by now, so
     // nothing is copied from them either.
-    if (required && form_.ActiveControl() != ui_.dbeCdEmpresa) return;
+    if (required && frame_.form.ActiveControl() != ui_.dbeCdEmpresa) return;
 
     const std::string company = support::Ajusta(typed, 2);
     SetWhileEditing(data_.cdsRomaneioNF, "CDEMPRESA", company);
@@ -30,7 +33,7 @@ void HeaderRules::Vd_Empresa(bool required) {
     const bool chosen = !state.stInscEstaImp.empty();
     lookups_.qryValidEmpr.Close();
     lookups_.qryValidEmpr.ParamByName("P_CDEMPRESA") = Variant(company);
-    lookups_.qryValidEmpr.ParamByName("P_CDFILIAL") = Variant(ui_.medCdFilial->Text());
+    lookups_.qryValidEmpr.ParamByName("P_CDFILIAL") = Variant(branchUi_.medCdFilial->Text());
     lookups_.qryValidEmpr.ParamByName("P_CDINSCESTA") = Variant(chosen ? state.stInscEstaImp : std::string());
     lookups_.qryValidEmpr.ParamByName("P_TCDINSCESTA") = Variant(chosen ? "" : "T");
     lookups_.qryValidEmpr.Open();
@@ -55,12 +58,12 @@ void HeaderRules::dbeCdEmpresaExit() {
         lookups_.qryEmprRelacFili.Close();
         lookups_.qryEmprRelacFili.ParamByName("P_CDEMPRESA") =
             Variant(FieldText(data_.cdsRomaneioNF, "CDEMPRESA"));
-        lookups_.qryEmprRelacFili.ParamByName("P_CDFILIAL") = Variant(ui_.medCdFilial->Text());
+        lookups_.qryEmprRelacFili.ParamByName("P_CDFILIAL") = Variant(branchUi_.medCdFilial->Text());
         lookups_.qryEmprRelacFili.Open();
         if (lookups_.qryEmprRelacFili.RecordCount() > 1) {
-            state.boRetornoInscEsta = CriaInscEsta(form_, state.boImportaAF);
+            state.boRetornoInscEsta = chooseRegistration_(state.boImportaAF);
             if (!state.boRetornoInscEsta) {
-                form_.Editing().Cancel();
+                editing_.Cancel();
                 ThrowAbort();
             }
         }
@@ -86,7 +89,7 @@ void HeaderRules::btpEmpresaBeforePesq() {
     lookups_.qryEmpresa.ParamByName("P_EMPRESA") = Variant(" ");
     lookups_.qryEmpresa.ParamByName("P_TODOS") = Variant("T");
     if (lookups_.qryEmpresa.HasParam("P_FILIAL"))
-        lookups_.qryEmpresa.ParamByName("P_FILIAL") = Variant(ui_.medCdFilial->Text());
+        lookups_.qryEmpresa.ParamByName("P_FILIAL") = Variant(branchUi_.medCdFilial->Text());
     lookups_.qryEmpresa.Open();
 }
 

@@ -1,22 +1,35 @@
 // The header panel (company and operation type): entering it, and leaving it, which fixes both and adapts
 // the record page to the operation type.
-#include "dfe11000/dialogs/frm_almo_local.h"
+#include "dfe11000/header/header_controls.h"
+#include "dfe11000/header/header_lookups.h"
 #include "dfe11000/header/header_rules.h"
 #include "dfe11000/header/participant_rules.h"
+#include "dfe11000/items/item_controls.h"
 #include "dfe11000/module/branch_panel.h"
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
+#include "dfe11000/module/frame_controls.h"
+#include "dfe11000/module/module_frame.h"
 #include "dfe11000/module/module_helpers.h"
-#include "dfe11000/module/pending.h"
+#include "dfe11000/module/module_state.h"
 #include "dfe11000/module/screen_layout.h"
 #include "dfe11000/posting/posting_editor.h"
 #include "dfe11000/posting/posting_list.h"
 #include "dfe11000/posting/posting_loader.h"
-#include "dfe11000/server/inventory_check.h"
 #include "dfe11000/server/module_parameters.h"
 #include "platform/core/abort.h"
 #include "support/zymora.h"
 
 namespace dfe::dfe11000 {
+
+HeaderRules::HeaderRules(Parts parts)
+    : frame_(parts.frame), data_(parts.data), ui_(parts.ui), branchUi_(parts.branchUi),
+      commandUi_(parts.commandUi), pageUi_(parts.pageUi), documentUi_(parts.documentUi),
+      originUi_(parts.originUi), transportUi_(parts.transportUi), itemUi_(parts.itemUi),
+      lookups_(parts.lookups), parameters_(parts.parameters), branch_(parts.branch), list_(parts.list),
+      loader_(parts.loader), editing_(parts.editing), layout_(parts.layout),
+      participants_(parts.participants), chooseRegistration_(std::move(parts.chooseRegistration)),
+      choosePlacement_(std::move(parts.choosePlacement)),
+      askServiceLocation_(std::move(parts.askServiceLocation)),
+      checkInventory_(std::move(parts.checkInventory)) {}
 
 void HeaderRules::Wire() {
     lookups_.qryTipoOperac.BeforeOpen = [this](DataSet&) { qryTipoOperacBeforeOpen(); };
@@ -33,7 +46,7 @@ void HeaderRules::Wire() {
 }
 
 void HeaderRules::panEnter() {
-    form_.Branch().boIncluiAposFiltro = false;
+    branch_.ForgetIncludeAfterFilter();
 }
 
 void HeaderRules::panExit() {
@@ -41,88 +54,89 @@ void HeaderRules::panExit() {
     state.boCanlcelNfe = false;
     TipoOper();
     ShowItemGridOriginColumn();
-    const std::string branch = ui_.medCdFilial->Text();
+    const std::string branch = branchUi_.medCdFilial->Text();
 
     if (data_.cdsNotaFiscal.State() == DataSetState::Browse) {
-        form_.Parameters().GetParamDFE(branch);
+        parameters_.GetParamDFE(branch);
         ReopenTipoOperac();
         // The series and number colours of the layout rule, without moving the panels.
         const std::string& kind = stTipoOperAtual;
         const Color series = OneOf(kind, {"09", "10", "12", "13"}) ? Color::clWindow : Color::clInfoBk;
-        ui_.dbeSerie->SetColor(series);
-        ui_.dbeNumero->SetColor(kind == "08" || stIdUtilEmisNF == "S" ? Color::clWindow : series);
-        form_.List().ShowRowOperationType();
+        documentUi_.dbeSerie->SetColor(series);
+        documentUi_.dbeNumero->SetColor(kind == "08" || stIdUtilEmisNF == "S" ? Color::clWindow : series);
+        list_.ShowRowOperationType();
         EnableTaxGridsByOperation();
     } else if (InEdit(data_.cdsNotaFiscal)) {
         if (FieldText(data_.cdsParamDFE, "IDCTRLESTQ") != "N" && TipoOper().IDATUESTTPOP != "N") {
             try {
-                ValidaInventario(form_, branch, support::zymora::DataProc(branch));
+                checkInventory_(branch, support::zymora::DataProc(branch));
             } catch (...) {
                 FocusFirstPossible({ui_.dbeCdTipoOper});
                 throw;
             }
         }
         Vd_BloqueiaNfCMP();
-        const bool open = form_.Branch().boIncluiAposFiltro;
+        const bool open = branch_.boIncluiAposFiltro;
         for (Control* c :
              std::initializer_list<Control*>{ui_.lblEmpresa, ui_.btpEmpresa, ui_.dbeCdEmpresa,
                                              ui_.lblTipoOper, ui_.btpTipoOper, ui_.dbeCdTipoOper})
             c->SetEnabled(open);
-        form_.Branch().boIncluiAposFiltro = false;
+        branch_.ForgetIncludeAfterFilter();
 
-        form_.Parameters().GetParamDFE(branch);
+        parameters_.GetParamDFE(branch);
         const std::string suggestStock = FieldText(data_.cdsParamDFE, "IDSUGALMLOESTPR");
         if (suggestStock == "S") state.stSugAlmoEstPr = "S";
         if (FieldText(data_.cdsParamDFE, "IDUTILALLONF") == "S" && suggestStock == "N" &&
             FieldText(data_.cdsNotaFiscal, "CDALMOXARIFE").empty()) {
-            if (CriaAlmoLocal(form_)) {
-                ui_.mnuAlmoLocal->SetEnabled(true);
-                ui_.sbtAlmoLocal->SetEnabled(true);
+            if (choosePlacement_()) {
+                commandUi_.mnuAlmoLocal->SetEnabled(true);
+                commandUi_.sbtAlmoLocal->SetEnabled(true);
                 state.stSugAlmox = "S";
             } else if (!state.boImportaAF) {
                 // The posting is gone: nothing below applies to it.
-                form_.Editing().Cancela();
+                editing_.Cancela();
                 state.boCanlcelNfe = true;
                 state.boProdInsert = state.boImportaAF = state.boIncluiFiltro = false;
                 return;
             }
         }
 
-        form_.Layout().AjustaPanels(0);
+        layout_.AjustaPanels(0);
         EnableOriginEditorsByOperation();
-        form_.List().ShowRowOperationType();
+        list_.ShowRowOperationType();
 
-        const bool bound = ui_.rbtUnica->Checked() || data_.cdsNotaFiscal.State() == DataSetState::Insert;
-        for (DBEdit* edit : {ui_.dbeSerieSaida, ui_.dbeNumeroSaida}) {
+        const bool bound =
+            originUi_.rbtUnica->Checked() || data_.cdsNotaFiscal.State() == DataSetState::Insert;
+        for (DBEdit* edit : {originUi_.dbeSerieSaida, originUi_.dbeNumeroSaida}) {
             edit->SetColor(bound ? Color::clWhite : Color::clBtnFace);
             edit->SetDataSource(bound ? data_.dtsItemNotaFisc : nullptr);
         }
-        ui_.dbeSerieSaida->SetDataField(bound ? "CDSERIE" : "");
-        ui_.dbeNumeroSaida->SetDataField(bound ? "NRNOTAFISC" : "");
+        originUi_.dbeSerieSaida->SetDataField(bound ? "CDSERIE" : "");
+        originUi_.dbeNumeroSaida->SetDataField(bound ? "NRNOTAFISC" : "");
         if (!state.boNFImpNFe && !state.boImportaAF && TipoOper().IDOPERDEVONF == "S")
-            form_.Layout().AjustaOrigemDevolucao();
+            layout_.AjustaOrigemDevolucao();
     }
 
     if (FieldText(lookups_.qryTipoOperac, "IDINFCPFCNPJNF") != "S") {
         if (ui_.nbkDestino->PageIndex() == 1 && !FieldText(data_.cdsNotaFiscal, "NRINSJURNF").empty()) {
-            form_.Participants().dbeNrInsJurNFExit();
-        } else if (form_.pgcPadrao.ActivePage() == &form_.tshFormulario) {
-            FocusFirstPossible({ParticipantField(), ui_.dbeSerie});
+            participants_.dbeNrInsJurNFExit();
+        } else if (frame_.form.pgcPadrao.ActivePage() == &frame_.form.tshFormulario) {
+            FocusFirstPossible({ParticipantField(), documentUi_.dbeSerie});
         }
     }
 
     if (TipoOper().IDNFPRESTSERV == "S") {
-        ui_.ntbChave->SetPageIndex(1);
-        ui_.dbeChavePServ->SetColor(Color::clInfoBk);
-        if (!data_.cdsParamGeral.Active()) form_.Parameters().GetParamGeral();
+        documentUi_.ntbChave->SetPageIndex(1);
+        documentUi_.dbeChavePServ->SetColor(Color::clInfoBk);
+        if (!data_.cdsParamGeral.Active()) parameters_.GetParamGeral();
         const bool relation = FieldText(data_.cdsParamGeral, "IDUTRELPRODSERV") == "S";
-        for (Control* c :
-             std::initializer_list<Control*>{ui_.lblCdServico, ui_.dbeCdServico, ui_.btpCodServico})
+        for (Control* c : std::initializer_list<Control*>{documentUi_.lblCdServico, documentUi_.dbeCdServico,
+                                                          documentUi_.btpCodServico})
             c->SetVisible(relation);
         if (relation && (!data_.cdsListServProd.Active() || data_.cdsListServProd.IsEmpty()))
-            form_.Loader().GetListServProd();
+            loader_.GetListServProd();
     } else {
-        ui_.ntbChave->SetPageIndex(0);
+        documentUi_.ntbChave->SetPageIndex(0);
     }
     state.boProdInsert = state.boImportaAF = state.boIncluiFiltro = false;
 }

@@ -4,21 +4,82 @@
 // fixes both.
 
 #include "dfe11000/header/operation_type.h"
-#include "dfe11000/module/module_part.h"
+#include "platform/core/date_time.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
 namespace dfe {
 class Control;
+class DataSet;
+class DataSource;
 class DBEdit;
 } // namespace dfe
 
 namespace dfe::dfe11000 {
 
-class HeaderRules : public ModulePart {
+struct ModuleFrame;
+struct BranchPanelControls;
+struct CommandControls;
+struct PageControls;
+struct HeaderControls;
+struct DocumentControls;
+struct OriginControls;
+struct TransportControls;
+struct ItemControls;
+struct HeaderLookups;
+class ModuleParameters;
+class BranchPanel;
+class PostingList;
+class PostingLoader;
+class PostingEditor;
+class ScreenLayout;
+class ParticipantRules;
+
+class HeaderRules {
 public:
-    explicit HeaderRules(TfrmLancNFEntrada& form) : ModulePart(form) {}
+    struct Data {
+        DataSet& cdsRomaneioNF;
+        DataSet& cdsNotaFiscal;
+        DataSet& cdsItemNotaFisc;
+        DataSet& cdsParamDFE;
+        DataSet& cdsParamGeral;
+        DataSet& cdsListServProd;
+        DataSource*& dtsItemNotaFisc;
+    };
+    struct Parts {
+        ModuleFrame& frame;
+        Data data;
+        HeaderControls& ui;
+        BranchPanelControls& branchUi;
+        CommandControls& commandUi;
+        PageControls& pageUi;
+        DocumentControls& documentUi;
+        OriginControls& originUi;
+        TransportControls& transportUi;
+        ItemControls& itemUi;
+        HeaderLookups& lookups;
+        ModuleParameters& parameters;
+        BranchPanel& branch;
+        PostingList& list;
+        PostingLoader& loader;
+        PostingEditor& editing;
+        ScreenLayout& layout;
+        ParticipantRules& participants;
+        // The clerk's choice among the company's state registrations at the branch; false when cancelled.
+        std::function<bool(bool importing)> chooseRegistration;
+        // The warehouse and location the posting's goods enter; false when the clerk gave up.
+        std::function<bool()> choosePlacement;
+        // Where a service was rendered; false when no valid place was accepted.
+        std::function<bool()> askServiceLocation;
+        // The stock module's inventory check of the branch on the date; abandons when stock may not move.
+        std::function<void(const std::string& branch, DateTime date)> checkInventory;
+    };
+    explicit HeaderRules(Parts parts);
+    HeaderRules(const HeaderRules&) = delete;
+    HeaderRules& operator=(const HeaderRules&) = delete;
+
     // The header controls' events and the operation type lookup's parameters.
     void Wire();
 
@@ -43,12 +104,8 @@ public:
     void dbeCdTipoOperChange();
     void btpTipoOperBeforePesq();
     void btpTipoOperAfterPesq();
-    void qryTipoOperacBeforeOpen();
     // What the operation type decides on the record page.
     void EnableTaxGridsByOperation();
-    void EnableOriginEditorsByOperation();
-    void ShowParticipantByOperation();
-    void ShowItemGridOriginColumn();
 
     // ---- The branch
     void Vd_Filial(bool required);
@@ -77,8 +134,35 @@ public:
     DBEdit* ParticipantField() const;
 
 private:
+    void qryTipoOperacBeforeOpen();
+    void EnableOriginEditorsByOperation();
+    void ShowParticipantByOperation();
+    void ShowItemGridOriginColumn();
     void RefuseOn(Control* focus, const char* code);
     std::string TypedOrCurrentType() const;
+
+    ModuleFrame& frame_;
+    Data data_;
+    HeaderControls& ui_;
+    BranchPanelControls& branchUi_;
+    CommandControls& commandUi_;
+    PageControls& pageUi_;
+    DocumentControls& documentUi_;
+    OriginControls& originUi_;
+    TransportControls& transportUi_;
+    ItemControls& itemUi_;
+    HeaderLookups& lookups_;
+    ModuleParameters& parameters_;
+    BranchPanel& branch_;
+    PostingList& list_;
+    PostingLoader& loader_;
+    PostingEditor& editing_;
+    ScreenLayout& layout_;
+    ParticipantRules& participants_;
+    std::function<bool(bool)> chooseRegistration_;
+    std::function<bool()> choosePlacement_;
+    std::function<bool()> askServiceLocation_;
+    std::function<void(const std::string&, DateTime)> checkInventory_;
 
     std::string stTipoOperAtual = "00";
     std::optional<OperationType> operationType_; // of the code qryTpOper was opened with

@@ -1,31 +1,34 @@
 // What the operation type decides on the record page: the items page and its caption, the reversal text,
 // the transport page, the tax grids, the origin-document editors and the participant page.
+#include "dfe11000/header/header_controls.h"
+#include "dfe11000/header/header_lookups.h"
 #include "dfe11000/header/header_rules.h"
+#include "dfe11000/items/item_controls.h"
 #include "dfe11000/module/caption_group_box.h"
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
+#include "dfe11000/module/module_frame.h"
 #include "dfe11000/module/module_helpers.h"
 #include "support/show_msg.h"
 
 namespace dfe::dfe11000 {
 void HeaderRules::ShowItemGridOriginColumn() {
-    if (ui_.dbgItemProduto->ColumnCount() > 5)
-        ui_.dbgItemProduto->Column(5).SetVisible(TipoOper().IDNFRETIND == "S");
+    if (itemUi_.dbgItemProduto->ColumnCount() > 5)
+        itemUi_.dbgItemProduto->Column(5).SetVisible(TipoOper().IDNFRETIND == "S");
 }
 
 void HeaderRules::EnableTaxGridsByOperation() {
     const std::string& kind = stTipoOperAtual;
     const bool taxes = !OneOf(kind, {"05", "07", "09", "10"});
-    ui_.dbgItemProImpos->SetEnabled(taxes);
-    ui_.dbgImposNFTot->SetEnabled(taxes);
-    ui_.dbgItemEncargo->SetEnabled(kind != "09");
-    ui_.grbProdEmiss->SetEnabled(kind != "05");
+    itemUi_.dbgItemProImpos->SetEnabled(taxes);
+    itemUi_.dbgImposNFTot->SetEnabled(taxes);
+    itemUi_.dbgItemEncargo->SetEnabled(kind != "09");
+    itemUi_.grbProdEmiss->SetEnabled(kind != "05");
 }
 
 void HeaderRules::EnableOriginEditorsByOperation() {
     const bool origin = OneOf(stTipoOperAtual, {"03", "14"}) || TipoOper().IDOPERDEVONF == "S";
-    for (Control* c :
-         std::initializer_list<Control*>{ui_.dbeCdSerie, ui_.dbeNrNotaFisc, ui_.btpNotaFiscOrigem,
-                                         ui_.dbeSerieSaida, ui_.dbeNumeroSaida, ui_.btpNFSaida})
+    for (Control* c : std::initializer_list<Control*>{originUi_.dbeCdSerie, originUi_.dbeNrNotaFisc,
+                                                      originUi_.btpNotaFiscOrigem, originUi_.dbeSerieSaida,
+                                                      originUi_.dbeNumeroSaida, originUi_.btpNFSaida})
         c->SetEnabled(origin);
 }
 
@@ -33,9 +36,9 @@ void HeaderRules::EnableOriginEditorsByOperation() {
 void HeaderRules::ShowParticipantByOperation() {
     std::string kind = FieldText(lookups_.qryTipoOperac, "IDORIGDESTOP");
     if (kind.empty()) kind = "F";
-    const bool listShown = form_.pgcPadrao.ActivePage() == &form_.tshFolhaDados;
-    const bool recordShown = form_.pgcPadrao.ActivePage() == &form_.tshFormulario;
-    Control* series = recordShown ? ui_.dbeSerie : nullptr;
+    const bool listShown = frame_.form.pgcPadrao.ActivePage() == &frame_.form.tshFolhaDados;
+    const bool recordShown = frame_.form.pgcPadrao.ActivePage() == &frame_.form.tshFormulario;
+    Control* series = recordShown ? documentUi_.dbeSerie : nullptr;
     if (kind == "C") {
         ui_.nbkDestino->SetPageIndex(0);
         if (!listShown) FocusFirstPossible({ui_.dbeNrInsJurClie, series});
@@ -50,8 +53,8 @@ void HeaderRules::ShowParticipantByOperation() {
         if (!listShown) FocusFirstPossible({ui_.dbeNrInsJurNF, series});
     }
     ui_.grbFornecedor->SetCaption(CaptionGroupBox(TipoOper().IDNFIMPORTACAOIND == "S"
-                                                      ? form_.msgMensagensPadroes.Msg("Exportador")
-                                                      : form_.msgPadrao.Msg("Fornecedor")));
+                                                      ? frame_.form.msgMensagensPadroes.Msg("Exportador")
+                                                      : frame_.form.msgPadrao.Msg("Fornecedor")));
 }
 
 DBEdit* HeaderRules::ParticipantField() const {
@@ -67,7 +70,7 @@ DBEdit* HeaderRules::ParticipantField() const {
 
 void HeaderRules::RefuseOn(Control* focus, const char* code) {
     FocusFirstPossible({focus});
-    support::MensErro(form_.msgPadrao, code, true);
+    support::MensErro(frame_.form.msgPadrao, code, true);
 }
 
 } // namespace dfe::dfe11000

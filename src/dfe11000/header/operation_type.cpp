@@ -1,8 +1,11 @@
 // The operation type: its attributes (TipoOper) and the lookup of the types the branch may use.
 #include "dfe11000/header/operation_type.h"
+#include "dfe11000/header/header_controls.h"
+#include "dfe11000/header/header_lookups.h"
 #include "dfe11000/header/header_rules.h"
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
+#include "dfe11000/module/frame_controls.h"
 #include "dfe11000/module/module_helpers.h"
+#include "dfe11000/module/module_state.h"
 #include "platform/data/handler_guard.h"
 #include "support/consiste.h"
 
@@ -86,7 +89,7 @@ void HeaderRules::ForgetOperationType() {
 void HeaderRules::qryTipoOperacBeforeOpen() {
     lookups_.qryTipoOperac.ParamByName("P_CDTIPOOPER") =
         Cli_dfe11000().stTodos == "N" ? Variant(TypedOrCurrentType()) : Variant::Null();
-    lookups_.qryTipoOperac.ParamByName("P_CDFILIAL") = Variant(ui_.medCdFilial->Text());
+    lookups_.qryTipoOperac.ParamByName("P_CDFILIAL") = Variant(branchUi_.medCdFilial->Text());
     const std::string block = FieldText(data_.cdsParamDFE, "IDUTBLOQOPAF");
     lookups_.qryTipoOperac.ParamByName("P_IDUTBLOQOPAF") = Variant(block.empty() ? std::string("N") : block);
 }
@@ -94,7 +97,7 @@ void HeaderRules::qryTipoOperacBeforeOpen() {
 void HeaderRules::ReopenTipoOperacForCurrent() {
     lookups_.qryTipoOperac.Close();
     lookups_.qryTipoOperac.ParamByName("P_CDTIPOOPER") = Variant(support::Ajusta(stTipoOperAtual, 2));
-    lookups_.qryTipoOperac.ParamByName("P_CDFILIAL") = Variant(ui_.medCdFilial->Text());
+    lookups_.qryTipoOperac.ParamByName("P_CDFILIAL") = Variant(branchUi_.medCdFilial->Text());
     const std::string block = FieldText(data_.cdsParamDFE, "IDUTBLOQOPAF");
     lookups_.qryTipoOperac.ParamByName("P_IDUTBLOQOPAF") = Variant(block.empty() ? std::string("N") : block);
     {

@@ -1,8 +1,12 @@
 // Leaving the operation type: the type's rule, then the screen adapted to the type, and its search.
-#include "dfe11000/dialogs/frm_loc_prest_serv.h"
+#include "dfe11000/header/header_controls.h"
+#include "dfe11000/header/header_lookups.h"
 #include "dfe11000/header/header_rules.h"
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
+#include "dfe11000/items/item_controls.h"
+#include "dfe11000/module/frame_controls.h"
+#include "dfe11000/module/module_frame.h"
 #include "dfe11000/module/module_helpers.h"
+#include "dfe11000/module/module_state.h"
 #include "dfe11000/module/screen_layout.h"
 #include "dfe11000/posting/posting_editor.h"
 #include "dfe11000/posting/posting_list.h"
@@ -27,11 +31,12 @@ void HeaderRules::dbeCdTipoOperExit() {
         Vd_TpOper();
         const std::string treatment = FieldText(data_.cdsParamDFE, "IDTRATAVENC");
         const bool entryInstallments = FieldText(data_.cdsParamDFE, "IDLANCENTRVENC") == "S";
-        ui_.tshVencimento->SetEnabled(FieldText(data_.cdsNotaFiscal, "IDUTILVENC") != "N" &&
-                                      treatment != "N" && entryInstallments);
-        if (ui_.mnuVencimentos) ui_.mnuVencimentos->SetEnabled(ui_.tshVencimento->Enabled());
+        pageUi_.tshVencimento->SetEnabled(FieldText(data_.cdsNotaFiscal, "IDUTILVENC") != "N" &&
+                                          treatment != "N" && entryInstallments);
+        if (commandUi_.mnuVencimentos)
+            commandUi_.mnuVencimentos->SetEnabled(pageUi_.tshVencimento->Enabled());
         const bool financed = FieldText(data_.cdsNotaFiscal, "IDDOCFINANC") == "L";
-        ui_.dbgContaPagar->SetReadOnly(treatment == "M" ? (entryInstallments || financed) : financed);
+        pageUi_.dbgContaPagar->SetReadOnly(treatment == "M" ? (entryInstallments || financed) : financed);
         EnableTaxGridsByOperation();
         if (OneOf(kind, {"03", "05", "11"})) {
             data_.cdsItemNotaFisc.Close();
@@ -39,43 +44,43 @@ void HeaderRules::dbeCdTipoOperExit() {
             data_.cdsItemNotaFisc.Append();
         }
         // Items page and caption, the reversal text and the transport page, as the list row shows them.
-        form_.List().ShowRowOperationType();
+        list_.ShowRowOperationType();
         if (TipoOper().IDOPERDEVONF == "S") {
-            ui_.grbDAE->SetTop(kReturnDetailsTop);
-            ui_.nbkCte->SetTop(kReturnDetailsTop);
+            transportUi_.grbDAE->SetTop(kReturnDetailsTop);
+            transportUi_.nbkCte->SetTop(kReturnDetailsTop);
         }
         const bool gate = kind != "03" || data_.cdsRomaneioNF.State() == DataSetState::Insert;
         ui_.dbeNrInsJurNF->SetEnabled(gate && TipoOper().IDINFCPFCNPJNF == "N");
-        form_.Parameters().ApplySupplierSearchRule();
+        parameters_.ApplySupplierSearchRule();
         ui_.btpFornecedor->SetEnabled(gate && ui_.btpFornecedor->Enabled());
     }
 
     // A search may have left the lookup on every type: the screen follows the current one.
     if (FieldText(lookups_.qryTipoOperac, "CDTIPOOPER") != kind) ReopenTipoOperac();
     const bool listed =
-        form_.dtsPadrao.Enabled() && data_.cdsRomaneioNF.Active() && !data_.cdsRomaneioNF.IsEmpty();
-    ui_.mnuConheTransp->SetEnabled(listed && ui_.nbkDestino->PageIndex() == 1);
-    ui_.mnuGeraSaida->SetEnabled(listed && FieldText(data_.cdsRomaneioNF, "CDTIPOOPER") != "03");
-    ui_.sbtConheTransp->SetEnabled(ui_.mnuConheTransp->Enabled());
-    ui_.sbtGeraSaida->SetEnabled(ui_.mnuGeraSaida->Enabled());
+        frame_.form.dtsPadrao.Enabled() && data_.cdsRomaneioNF.Active() && !data_.cdsRomaneioNF.IsEmpty();
+    commandUi_.mnuConheTransp->SetEnabled(listed && ui_.nbkDestino->PageIndex() == 1);
+    commandUi_.mnuGeraSaida->SetEnabled(listed && FieldText(data_.cdsRomaneioNF, "CDTIPOOPER") != "03");
+    branchUi_.sbtConheTransp->SetEnabled(commandUi_.mnuConheTransp->Enabled());
+    branchUi_.sbtGeraSaida->SetEnabled(commandUi_.mnuGeraSaida->Enabled());
 
     ShowParticipantByOperation();
     stIdUtilEmisNF = FieldText(lookups_.qryTipoOperac, "IDUTILEMISNF");
-    form_.Layout().AjustaPanels(0);
+    layout_.AjustaPanels(0);
     EnableOriginEditorsByOperation();
-    ui_.dbeChaveAcesso->SetColor(TipoOper().IDORIGDESTOP == "F" ? Color::clInfoBk : Color::clWindow);
+    documentUi_.dbeChaveAcesso->SetColor(TipoOper().IDORIGDESTOP == "F" ? Color::clInfoBk : Color::clWindow);
 
     state.boLocPrestServ = true;
     if (TipoOper().IDNFPRESTSERV == "S" && TipoOper().IDUTLOCPRESTSERV == "S") {
-        state.boLocPrestServ = CriaLocPrestServ(form_);
+        state.boLocPrestServ = askServiceLocation_();
         if (!state.boLocPrestServ) {
-            form_.Editing().Cancel();
+            editing_.Cancel();
             ThrowAbort();
         }
     }
     const bool bonus = TipoOper().CDTIPOOPERBONIF != "N";
-    if (ui_.dbgItemProduto->ColumnCount() > 11) ui_.dbgItemProduto->Column(11).SetVisible(bonus);
-    if (ui_.dbgItemsNFForn->ColumnCount() > 10) ui_.dbgItemsNFForn->Column(10).SetVisible(bonus);
+    if (itemUi_.dbgItemProduto->ColumnCount() > 11) itemUi_.dbgItemProduto->Column(11).SetVisible(bonus);
+    if (itemUi_.dbgItemsNFForn->ColumnCount() > 10) itemUi_.dbgItemsNFForn->Column(10).SetVisible(bonus);
 }
 
 void HeaderRules::dbeCdTipoOperChange() {
@@ -83,7 +88,7 @@ void HeaderRules::dbeCdTipoOperChange() {
     SetWhileEditing(data_.cdsRomaneioNF, "NMTIPOOPER", "");
     const bool gate = stTipoOperAtual != "03" || data_.cdsRomaneioNF.State() == DataSetState::Insert;
     ui_.dbeNrInsJurNF->SetEnabled(gate && TipoOper().IDINFCPFCNPJNF == "N");
-    form_.Parameters().ApplySupplierSearchRule();
+    parameters_.ApplySupplierSearchRule();
     ui_.btpFornecedor->SetEnabled(gate && ui_.btpFornecedor->Enabled());
 }
 

@@ -1,9 +1,12 @@
 // The operation type rule and the purchase-authorization (AF) requirement of purchases.
+#include "dfe11000/header/header_controls.h"
+#include "dfe11000/header/header_lookups.h"
 #include "dfe11000/header/header_rules.h"
 #include "dfe11000/header/participant_rules.h"
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
+#include "dfe11000/module/frame_controls.h"
+#include "dfe11000/module/module_frame.h"
 #include "dfe11000/module/module_helpers.h"
-#include "dfe11000/module/pending.h"
+#include "dfe11000/module/module_state.h"
 #include "dfe11000/server/module_parameters.h"
 #include "support/consiste.h"
 #include "support/show_msg.h"
@@ -41,28 +44,28 @@ void HeaderRules::Vd_TpOper() {
         lookups_.qryFornePadr.Open();
         data_.cdsNotaFiscal.FieldByName("NRINSJURNF")
             .SetAsString(FieldText(lookups_.qryFornePadr, "NRINSJURFORN"));
-        form_.Participants().dbeNrInsJurNFExit();
+        participants_.dbeNrInsJurNFExit();
     }
 
     if (TipoOper().IDNFPRESTSERV == "S") {
         const bool asked = TipoOper().IDUTLOCPRESTSERV == "S";
-        for (Control* c :
-             std::initializer_list<Control*>{ui_.grbLocPrestServ, ui_.btpEstadoOrig, ui_.btpMunicipio})
+        for (Control* c : std::initializer_list<Control*>{
+                 documentUi_.grbLocPrestServ, documentUi_.btpEstadoOrig, documentUi_.btpMunicipio})
             c->SetEnabled(asked);
-        for (DBEdit* edit : {ui_.dbeEstado, ui_.dbeMunicipio})
+        for (DBEdit* edit : {documentUi_.dbeEstado, documentUi_.dbeMunicipio})
             edit->SetColor(asked ? Color::clInfoBk : Color::clBtnFace);
     }
 }
 
 void HeaderRules::Vd_BloqueiaNfCMP() {
     if (Cli_dfe11000().boImportaAF) return;
-    const std::string branch = ui_.medCdFilial->Text();
-    form_.Parameters().GetParamDFE(branch);
+    const std::string branch = branchUi_.medCdFilial->Text();
+    parameters_.GetParamDFE(branch);
     lookups_.qryParamCMPProd1.Close();
     lookups_.qryParamCMPProd1.ParamByName("P_CDFILIAL") = Variant(branch);
     lookups_.qryParamCMPProd1.Open();
 
-    const bool here = form_.App().ActiveForm() == &form_;
+    const bool here = frame_.form.App().ActiveForm() == &frame_.form;
     const bool noExemptProducts = lookups_.qryParamCMPProd1.IsEmpty();
     const std::string kind = stTipoOperAtual;
     if (FieldText(data_.cdsParamDFE, "IDUTBLOQOPAF") == "S" && kind != "01") {

@@ -25,6 +25,8 @@ public:
     bool boFiltroConfirmado = false;
     // The filter asked for a new posting: the form starts one once the filter is closed.
     bool boIncluiAposFiltro = false;
+    // The header panel was entered or left: the new posting the filter asked for is under way.
+    void ForgetIncludeAfterFilter() { boIncluiAposFiltro = false; }
 };
 
 } // namespace dfe::dfe11000

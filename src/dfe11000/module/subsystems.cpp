@@ -1,14 +1,33 @@
 // The composition root: each subsystem built with what it works on and the subsystems it calls.
 #include "dfe11000/module/subsystems.h"
 
+#include "dfe11000/dialogs/frm_almo_local.h"
+#include "dfe11000/dialogs/frm_insc_esta.h"
+#include "dfe11000/dialogs/frm_loc_prest_serv.h"
 #include "dfe11000/module/frm_lanc_nf_entrada.h"
+#include "dfe11000/server/inventory_check.h"
 
 namespace dfe::dfe11000 {
 
 Subsystems::Subsystems(TfrmLancNFEntrada& form)
     // clang-format off
     : parameters(form),
-      header(form),
+      header({.frame = form.frame,
+              .data = {.cdsRomaneioNF = form.data.cdsRomaneioNF, .cdsNotaFiscal = form.data.cdsNotaFiscal,
+                       .cdsItemNotaFisc = form.data.cdsItemNotaFisc, .cdsParamDFE = form.data.cdsParamDFE,
+                       .cdsParamGeral = form.data.cdsParamGeral, .cdsListServProd = form.data.cdsListServProd,
+                       .dtsItemNotaFisc = form.data.dtsItemNotaFisc},
+              .ui = form.ui, .branchUi = form.ui, .commandUi = form.ui, .pageUi = form.ui,
+              .documentUi = form.ui, .originUi = form.ui, .transportUi = form.ui, .itemUi = form.ui,
+              .lookups = form.lookups,
+              .parameters = parameters, .branch = branch, .list = list, .loader = loader, .editing = editing,
+              .layout = layout, .participants = participants,
+              .chooseRegistration = [&form](bool importing) { return CriaInscEsta(form, importing); },
+              .choosePlacement = [&form] { return CriaAlmoLocal(form); },
+              .askServiceLocation = [&form] { return CriaLocPrestServ(form); },
+              .checkInventory = [&form](const std::string& branchCode, DateTime date) {
+                  ValidaInventario(form, branchCode, date);
+              }}),
       document(form),
       accessKey(form),
       origin(form),
