@@ -4,6 +4,26 @@
 #include "dfe11000/module/frm_lanc_nf_entrada.h"
 
 namespace dfe::dfe11000 {
+namespace {
+
+ScreenLayout::Parts LayoutParts(TfrmLancNFEntrada& f, Subsystems& s) {
+    PostingDataSets& d = f.data;
+    return {.frame = f.frame,
+            .server = f.server,
+            .data = {.cdsNotaFiscal = d.cdsNotaFiscal,
+                     .cdsCountNFOrig = d.cdsCountNFOrig,
+                     .dtsItemNotaFisc = d.dtsItemNotaFisc,
+                     .dtsRomaneioNF = d.dtsRomaneioNF},
+            .ui = {.commands = f.ui,
+                   .header = f.ui,
+                   .document = f.ui,
+                   .origin = f.ui,
+                   .items = f.ui,
+                   .transport = f.ui},
+            .header = s.header};
+}
+
+} // namespace
 
 Subsystems::Subsystems(TfrmLancNFEntrada& form)
     // clang-format off
@@ -15,7 +35,7 @@ Subsystems::Subsystems(TfrmLancNFEntrada& form)
       participants(form),
       transport(form),
       items(form),
-      layout(form),
+      layout(LayoutParts(form, *this)),
       branch(form),
       keys(form),
       list(form),
