@@ -1,11 +1,14 @@
 // The record page's layout by operation type: where the origin and remittance panels sit, where the item
 // panel and everything below it land, which fields are painted as required, and the origin choices of a
 // return.
-#include "dfe11000/header/header_rules.h"
-#include "dfe11000/module/caption_group_box.h"
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
-#include "dfe11000/module/module_helpers.h"
 #include "dfe11000/module/screen_layout.h"
+
+#include "dfe11000/header/header_controls.h"
+#include "dfe11000/header/header_rules.h"
+#include "dfe11000/items/item_controls.h"
+#include "dfe11000/module/caption_group_box.h"
+#include "dfe11000/module/frame_controls.h"
+#include "dfe11000/module/module_helpers.h"
 #include "dfe11000/server/server_gateway.h"
 
 #include <algorithm>
@@ -24,6 +27,9 @@ bool OneOf(const std::string& kind, std::initializer_list<const char*> kinds) {
 
 } // namespace
 
+ScreenLayout::ScreenLayout(const Parts& parts)
+    : frame_(parts.frame), server_(parts.server), data_(parts.data), ui_(parts.ui), header_(parts.header) {}
+
 std::string CaptionGroupBox(std::string_view text) {
     std::string caption(text);
     if (caption.empty()) return caption;
@@ -33,33 +39,34 @@ std::string CaptionGroupBox(std::string_view text) {
 }
 
 void ScreenLayout::GroupBoxPadraoZym() {
-    for (GroupBox* group : {ui_.grbDadosProd, ui_.grbImposNF, ui_.grbItEncargo, ui_.grbTransport,
-                            ui_.grbMensagem, ui_.grbTotalNF, ui_.grbImposItem, ui_.grbProdEmiss,
-                            ui_.grbFornecedor, ui_.grbDestReme, ui_.grbNFOrigem, ui_.grbInscrEstad})
+    for (GroupBox* group :
+         {ui_.items.grbDadosProd, ui_.items.grbImposNF, ui_.items.grbItEncargo, ui_.transport.grbTransport,
+          ui_.items.grbMensagem, ui_.items.grbTotalNF, ui_.items.grbImposItem, ui_.items.grbProdEmiss,
+          ui_.header.grbFornecedor, ui_.header.grbDestReme, ui_.origin.grbNFOrigem, ui_.header.grbInscrEstad})
         group->SetCaption(CaptionGroupBox(group->Caption()));
 }
 
 void ScreenLayout::AjustaPanels(int offset) {
-    const std::string& kind = form_.Header().CurrentType();
-    const OperationType type = form_.Header().TipoOper();
+    const std::string& kind = header_.CurrentType();
+    const OperationType type = header_.TipoOper();
     const bool isReturn = type.IDOPERDEVONF == "S";
     const bool triangular = type.IDOPTRIANGULAR == "S";
     const bool usesOrigin = kind == "03" || kind == "14" || isReturn;
 
     const int base = usesOrigin ? (triangular ? 452 : 402) : (triangular ? 394 : 344);
     const bool originFirst = usesOrigin && !triangular;
-    ui_.panDadosNFRemessa->SetTop(originFirst ? 394 : 344);
-    ui_.panNFOrigem->SetTop(originFirst ? 344 : 394);
+    ui_.origin.panDadosNFRemessa->SetTop(originFirst ? 394 : 344);
+    ui_.origin.panNFOrigem->SetTop(originFirst ? 344 : 394);
 
-    const int delta = base + offset - ui_.panItemProduto->Top();
+    const int delta = base + offset - ui_.items.panItemProduto->Top();
     if (delta != 0) {
-        for (Component* c : form_.Components()) {
+        for (Component* c : frame_.form.Components()) {
             auto* control = dynamic_cast<Control*>(c);
             if (control && control->Tag() == kMovedWithItems) control->SetTop(control->Top() + delta);
         }
     }
-    ui_.panNFOrigem->SetVisible(usesOrigin);
-    ui_.panDadosNFRemessa->SetVisible(triangular);
+    ui_.origin.panNFOrigem->SetVisible(usesOrigin);
+    ui_.origin.panDadosNFRemessa->SetVisible(triangular);
     KeepBelowDetails();
 
     ColorsByOperationType();
@@ -70,31 +77,31 @@ void ScreenLayout::AjustaPanels(int offset) {
 // The groups below the visible area sit under the detail panels: a triangular return's stack reaches past
 // their designed places, and a group covered by the total could not be used.
 void ScreenLayout::KeepBelowDetails() {
-    const Control* last = ui_.grbTotalNF->Parent();
-    GroupBox& nature = *ui_.grbNatFreteCTe;
+    const Control* last = ui_.items.grbTotalNF->Parent();
+    GroupBox& nature = *ui_.transport.grbNatFreteCTe;
     nature.SetTop(std::max(nature.Top(), last->Top() + last->Height()));
     const int below = nature.Top() + nature.Height() + 3;
-    for (Control* c : std::initializer_list<Control*>{ui_.nbkCte, ui_.grbDAE})
+    for (Control* c : std::initializer_list<Control*>{ui_.transport.nbkCte, ui_.transport.grbDAE})
         c->SetTop(std::max(c->Top(), below));
 }
 
 // The document editors take the colour of what the operation type asks of them.
 void ScreenLayout::ColorsByOperationType() {
-    const std::string& kind = form_.Header().CurrentType();
-    ui_.dbeNrNotaFisc->SetColor(kind == "14" ? Color::clWindow : Color::clInfoBk);
-    ui_.dbeCdSerie->SetColor(kind == "14" ? Color::clWindow : Color::clInfoBk);
-    ui_.dbeModDocFis->SetColor(OneOf(kind, {"09", "10"}) ? Color::clWindow : Color::clInfoBk);
+    const std::string& kind = header_.CurrentType();
+    ui_.origin.dbeNrNotaFisc->SetColor(kind == "14" ? Color::clWindow : Color::clInfoBk);
+    ui_.origin.dbeCdSerie->SetColor(kind == "14" ? Color::clWindow : Color::clInfoBk);
+    ui_.document.dbeModDocFis->SetColor(OneOf(kind, {"09", "10"}) ? Color::clWindow : Color::clInfoBk);
     if (OneOf(kind, {"09", "10", "12", "13"})) {
-        ui_.dbeSerie->SetColor(Color::clWindow);
-        ui_.dbeNumero->SetColor(Color::clWindow);
+        ui_.document.dbeSerie->SetColor(Color::clWindow);
+        ui_.document.dbeNumero->SetColor(Color::clWindow);
     } else if (kind != "08") {
-        ui_.dbeSerie->SetColor(Color::clInfoBk);
-        ui_.dbeNumero->SetColor(Color::clInfoBk);
+        ui_.document.dbeSerie->SetColor(Color::clInfoBk);
+        ui_.document.dbeNumero->SetColor(Color::clInfoBk);
     } else {
-        ui_.dbeSerie->SetColor(Color::clInfoBk);
-        ui_.dbeNumero->SetColor(Color::clWindow);
+        ui_.document.dbeSerie->SetColor(Color::clInfoBk);
+        ui_.document.dbeNumero->SetColor(Color::clWindow);
     }
-    if (form_.Header().IdUtilEmisNF() == "S") ui_.dbeNumero->SetColor(Color::clWindow);
+    if (header_.IdUtilEmisNF() == "S") ui_.document.dbeNumero->SetColor(Color::clWindow);
 }
 
 void ScreenLayout::AjustaOrigemDevolucao() {
@@ -109,33 +116,33 @@ void ScreenLayout::AjustaOrigemDevolucao() {
         data_.cdsCountNFOrig.IsEmpty() ? 0 : data_.cdsCountNFOrig.FieldByName("NRREGISTROS").AsInteger();
     const bool inserting = data_.cdsNotaFiscal.State() == DataSetState::Insert;
 
-    ui_.rbtUnica->SetChecked(count == 1 || inserting);
-    ui_.rbtUnica->SetEnabled(inserting);
-    const bool single = inserting && ui_.rbtUnica->Checked();
-    ui_.dbeSerieSaida->SetEnabled(single);
-    ui_.dbeNumeroSaida->SetEnabled(single);
-    ui_.btpNFSaida->SetEnabled(single);
-    ui_.rbtLista->SetChecked(count > 1);
-    ui_.rbtLista->SetEnabled(inserting && form_.Header().TipoOper().IDUTLLISTORI == "S");
-    ui_.btpLista->SetEnabled(ui_.rbtLista->Checked() && ui_.rbtLista->Enabled());
+    ui_.origin.rbtUnica->SetChecked(count == 1 || inserting);
+    ui_.origin.rbtUnica->SetEnabled(inserting);
+    const bool single = inserting && ui_.origin.rbtUnica->Checked();
+    ui_.origin.dbeSerieSaida->SetEnabled(single);
+    ui_.origin.dbeNumeroSaida->SetEnabled(single);
+    ui_.origin.btpNFSaida->SetEnabled(single);
+    ui_.origin.rbtLista->SetChecked(count > 1);
+    ui_.origin.rbtLista->SetEnabled(inserting && header_.TipoOper().IDUTLLISTORI == "S");
+    ui_.origin.btpLista->SetEnabled(ui_.origin.rbtLista->Checked() && ui_.origin.rbtLista->Enabled());
 
-    const bool bound = ui_.rbtUnica->Checked() || inserting;
-    for (DBEdit* edit : {ui_.dbeSerieSaida, ui_.dbeNumeroSaida}) {
+    const bool bound = ui_.origin.rbtUnica->Checked() || inserting;
+    for (DBEdit* edit : {ui_.origin.dbeSerieSaida, ui_.origin.dbeNumeroSaida}) {
         edit->SetColor(bound ? Color::clWhite : Color::clBtnFace);
         edit->SetDataSource(bound ? data_.dtsItemNotaFisc : nullptr);
     }
-    ui_.dbeSerieSaida->SetDataField(bound ? "CDSERIE" : "");
-    ui_.dbeNumeroSaida->SetDataField(bound ? "NRNOTAFISC" : "");
+    ui_.origin.dbeSerieSaida->SetDataField(bound ? "CDSERIE" : "");
+    ui_.origin.dbeNumeroSaida->SetDataField(bound ? "NRNOTAFISC" : "");
 }
 
 DBGrid* ScreenLayout::VisibleItemGrid() const {
-    switch (ui_.nbkItensNF->PageIndex()) {
+    switch (ui_.items.nbkItensNF->PageIndex()) {
     case 1:
-        return ui_.dbgItemNotaFisc;
+        return ui_.items.dbgItemNotaFisc;
     case 2:
-        return ui_.dbgItemsNFForn;
+        return ui_.items.dbgItemsNFForn;
     default:
-        return ui_.dbgItemProduto;
+        return ui_.items.dbgItemProduto;
     }
 }
 

@@ -1,18 +1,20 @@
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
+#include "dfe11000/module/frame_controls.h"
 #include "dfe11000/module/screen_layout.h"
+#include "platform/data/data_source.h"
 
 namespace dfe::dfe11000 {
 
 void ScreenLayout::Habilita(bool enable) {
-    for (Component* c : form_.Components()) {
+    for (Component* c : frame_.form.Components()) {
         if (auto* control = dynamic_cast<Control*>(c); control && control->Tag() == 50)
             control->SetEnabled(enable);
     }
     data_.dtsRomaneioNF->SetEnabled(enable);
-    for (MenuItem* item : {&form_.mnuIncluir, &form_.mnuAlterar, &form_.mnuExcluir, &form_.mnuProcurar,
-                           &form_.mnuVerificar, &form_.mnuConfirmar, ui_.mnuReplicDoc})
+    for (MenuItem* item :
+         {&frame_.form.mnuIncluir, &frame_.form.mnuAlterar, &frame_.form.mnuExcluir, &frame_.form.mnuProcurar,
+          &frame_.form.mnuVerificar, &frame_.form.mnuConfirmar, ui_.commands.mnuReplicDoc})
         item->SetEnabled(enable);
-    ui_.sbtReplicDoc->SetEnabled(enable);
+    ui_.commands.sbtReplicDoc->SetEnabled(enable);
 }
 
 } // namespace dfe::dfe11000

@@ -3,17 +3,49 @@
 // The record page's layout by operation type: where the origin, remittance and item panels sit, the
 // editors' colours, the origin choices of a return, the group captions and the enabling of the commands.
 
-#include "dfe11000/module/module_part.h"
+#include "dfe11000/module/module_frame.h"
 
 namespace dfe {
+class DataSet;
+class DataSource;
 class DBGrid;
-}
+} // namespace dfe
 
 namespace dfe::dfe11000 {
 
-class ScreenLayout : public ModulePart {
+class HeaderRules;
+class ServerGateway;
+struct CommandControls;
+struct DocumentControls;
+struct HeaderControls;
+struct ItemControls;
+struct OriginControls;
+struct TransportControls;
+
+class ScreenLayout {
 public:
-    explicit ScreenLayout(TfrmLancNFEntrada& form) : ModulePart(form) {}
+    struct Data {
+        DataSet& cdsNotaFiscal;
+        DataSet& cdsCountNFOrig;
+        DataSource*& dtsItemNotaFisc;
+        DataSource*& dtsRomaneioNF;
+    };
+    struct Ui {
+        CommandControls& commands;
+        HeaderControls& header;
+        DocumentControls& document;
+        OriginControls& origin;
+        ItemControls& items;
+        TransportControls& transport;
+    };
+    struct Parts {
+        ModuleFrame& frame;
+        ServerGateway& server;
+        Data data;
+        Ui ui;
+        HeaderRules& header;
+    };
+    explicit ScreenLayout(const Parts& parts);
 
     void AjustaPanels(int offset);
     // The origin choices of a return operation, by how many origin documents the posting has.
@@ -28,6 +60,12 @@ public:
 
 private:
     void KeepBelowDetails();
+
+    ModuleFrame& frame_;
+    ServerGateway& server_;
+    Data data_;
+    Ui ui_;
+    HeaderRules& header_;
 };
 
 } // namespace dfe::dfe11000

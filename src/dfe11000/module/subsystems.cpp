@@ -8,6 +8,26 @@
 #include "dfe11000/server/inventory_check.h"
 
 namespace dfe::dfe11000 {
+namespace {
+
+ScreenLayout::Parts LayoutParts(TfrmLancNFEntrada& f, Subsystems& s) {
+    PostingDataSets& d = f.data;
+    return {.frame = f.frame,
+            .server = f.server,
+            .data = {.cdsNotaFiscal = d.cdsNotaFiscal,
+                     .cdsCountNFOrig = d.cdsCountNFOrig,
+                     .dtsItemNotaFisc = d.dtsItemNotaFisc,
+                     .dtsRomaneioNF = d.dtsRomaneioNF},
+            .ui = {.commands = f.ui,
+                   .header = f.ui,
+                   .document = f.ui,
+                   .origin = f.ui,
+                   .items = f.ui,
+                   .transport = f.ui},
+            .header = s.header};
+}
+
+} // namespace
 
 Subsystems::Subsystems(TfrmLancNFEntrada& form)
     // clang-format off
@@ -34,7 +54,7 @@ Subsystems::Subsystems(TfrmLancNFEntrada& form)
       participants(form),
       transport(form),
       items({.frame = form.frame, .server = form.server, .data = {form.data.cdsRomaneioNF, form.data.cdsNotaFiscal, form.data.cdsItemProduto, form.data.cdsItemProdutoAux, form.data.cdsItemNotaFisc, form.data.cdsItemNFOrigem, form.data.cdsContaPagar, form.data.cdsTrabItProImpos, form.data.cdsNFRelacAF, form.data.cdsProdRelacServ, form.data.cdsProdXFornDF, form.data.cdsEtiqRegera, form.data.cdsProdFili, form.data.cdsVerifLote, form.data.cdsDadosLoteXML, form.data.cdsVd_QuantDev, form.data.cdsCustoCmpProd, form.data.cdsVerifNFImpAF, form.data.cdsVd_ProdAudit, form.data.cdsParamDFE, form.data.cdsParamForne, form.data.cdsParamGeral, form.data.dtsItemNFOrigem, form.data.dtsProdRelacServ}, .ui = form.ui, .commandUi = form.ui, .pageUi = form.ui, .headerUi = form.ui, .documentUi = form.ui, .originUi = form.ui, .lookups = form.lookups, .headerLookups = form.lookups, .postingLookups = form.lookups, .parameters = parameters, .header = header, .origin = origin, .taxes = taxes, .payables = payables, .errors = errors, .loader = loader, .posting = form}),
-      layout(form),
+      layout(LayoutParts(form, *this)),
       branch(form),
       keys(form),
       list(form),
