@@ -279,7 +279,7 @@ void ClosingRules::CheckRelease() {
     FocusIfPossible(participant->Enabled() ? participant : ui_.dbeSerie);
     ModuleState& st = Cli_dfe11000();
     try {
-        Confirma_Liberacao(form_, ui_.medCdFilial->Text(), st.boAltLiberacao,
+        Confirma_Liberacao(server_, ui_.medCdFilial->Text(), st.boAltLiberacao,
                            data_.cdsNotaFiscal.FieldByName("DTENTRSAID").AsDateTime());
         if (!st.boAlteraLib) form_.Release().Verif_Liberacao();
     } catch (...) {

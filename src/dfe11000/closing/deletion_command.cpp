@@ -77,11 +77,12 @@ void DeletionRules::sbtExcluirClick() {
 
     AtualizaStatusNF();
     if (FieldText(data_.cdsParamDFE, "IDCTRLESTQ") != "N" && form_.Header().TipoOper().IDATUESTTPOP != "N")
-        ValidaInventario(form_, ui_.medCdFilial->Text(), support::zymora::DataProc(ui_.medCdFilial->Text()));
+        ValidaInventario(server_, ui_.medCdFilial->Text(),
+                         support::zymora::DataProc(ui_.medCdFilial->Text()));
     form_.Loader().GetNotaFiscal();
     RefuseQualityOccurrence();
     ReleaseOrUndo();
-    Confirma_Liberacao(form_, ui_.medCdFilial->Text(), st.boAltLiberacao,
+    Confirma_Liberacao(server_, ui_.medCdFilial->Text(), st.boAltLiberacao,
                        DateOf(data_.cdsNotaFiscal, "DTENTRSAID"));
     form_.Header().Vd_FiliInat();
 

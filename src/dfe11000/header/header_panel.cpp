@@ -56,7 +56,7 @@ void HeaderRules::panExit() {
     } else if (InEdit(data_.cdsNotaFiscal)) {
         if (FieldText(data_.cdsParamDFE, "IDCTRLESTQ") != "N" && TipoOper().IDATUESTTPOP != "N") {
             try {
-                ValidaInventario(form_, branch, support::zymora::DataProc(branch));
+                ValidaInventario(server_, branch, support::zymora::DataProc(branch));
             } catch (...) {
                 FocusFirstPossible({ui_.dbeCdTipoOper});
                 throw;

@@ -171,7 +171,7 @@ void ItemRules::GridEnter(DBGrid& grid) {
     }
     ModuleState& state = Cli_dfe11000();
     try {
-        Confirma_Liberacao(form_, FieldText(header, "CDFILIAL"), state.boAltLiberacao,
+        Confirma_Liberacao(server_, FieldText(header, "CDFILIAL"), state.boAltLiberacao,
                            header.FieldByName("DTENTRSAID").AsDateTime());
     } catch (...) {
         ui_.dbdEntrSaid->SetEnabled(true);

@@ -26,7 +26,7 @@ void ItemRules::InventoryGuard() {
     if (form_.Header().TipoOper().IDATUESTTPOP == "N") return;
     if (data_.cdsNotaFiscal.State() != DataSetState::Browse) return;
     const std::string branch = FieldText(data_.cdsNotaFiscal, "CDFILIAL");
-    ValidaInventario(form_, branch, support::zymora::DataProc(branch));
+    ValidaInventario(server_, branch, support::zymora::DataProc(branch));
 }
 
 // Rows are ordered by their number, so the last one has the highest; rows marked deleted count too.

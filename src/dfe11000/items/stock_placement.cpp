@@ -29,7 +29,7 @@ void ItemRules::SuggestDefaultPlacement() {
     const std::string branch = FieldText(data_.cdsNotaFiscal, "CDFILIAL");
     const std::string stockProduct = FieldText(items, "CDPRODESTO");
     state.stSugAlmoEstPr = "S";
-    if (!Produto_Ctrl_Estoque(form_, branch, stockProduct)) {
+    if (!Produto_Ctrl_Estoque(server_, branch, stockProduct)) {
         state.stSugAlmoEstPr = "N";
         return;
     }
@@ -37,8 +37,8 @@ void ItemRules::SuggestDefaultPlacement() {
         server_.Call(server_.netEstoque, "GetProdFiliNFE", net::CallArgs().Str(branch).Str(stockProduct)));
     const std::string warehouse = FieldText(data_.cdsProdFili, "CDALMOXARIFE");
     const std::string location = FieldText(data_.cdsProdFili, "CDLOCALESTOQ");
-    if ((Utiliza_LocalEstoque(form_, branch) && location.empty()) ||
-        (Utiliza_Almoxarifado(form_, branch) && warehouse.empty()))
+    if ((Utiliza_LocalEstoque(server_, branch) && location.empty()) ||
+        (Utiliza_Almoxarifado(server_, branch) && warehouse.empty()))
         state.stSugAlmoEstPr = "N";
     if (state.stSugAlmoEstPr == "S") {
         EditFieldText(items, "CDALMOXARIFE", warehouse);
