@@ -7,7 +7,7 @@ namespace dfe::dfe11000 {
 
 Subsystems::Subsystems(TfrmLancNFEntrada& form)
     // clang-format off
-    : parameters(form),
+    : parameters({form.data.cdsParamDFE, form.data.cdsGrupoImpFili, form.data.cdsParamForne, form.data.cdsProdXFornDF, form.data.cdsParamEmpresa, form.data.cdsParamGeral, form.data.cdsRomaneioNF, form.ui, form.server, header, loader}),
       header(form),
       document(form),
       accessKey(form),
