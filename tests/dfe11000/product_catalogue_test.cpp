@@ -168,17 +168,18 @@ TEST_F(ProductCatalogue, TheCachedProductLookupReadsTheBranchsCatalogue) {
 
 TEST_F(ProductCatalogue, TheStockServerAnswersForTheBranch) {
     TfrmLancNFEntrada& form = Open();
-    EXPECT_TRUE(Produto_Ctrl_Estoque(form, "0001", "0000000101"));
-    EXPECT_FALSE(Produto_Ctrl_Estoque(form, "0001", "0000001234")); // detergent for the branch's own use
-    EXPECT_FALSE(Produto_Ctrl_Estoque(form, "", "0000000101"));
-    EXPECT_TRUE(Utiliza_LocalEstoque(form, "0001"));
-    EXPECT_FALSE(Utiliza_LocalEstoque(form, "0004"));
-    EXPECT_TRUE(Utiliza_Almoxarifado(form, "0002"));
-    EXPECT_FALSE(Utiliza_Almoxarifado(form, "0005"));
+    ServerGateway& server = form.server;
+    EXPECT_TRUE(Produto_Ctrl_Estoque(server, "0001", "0000000101"));
+    EXPECT_FALSE(Produto_Ctrl_Estoque(server, "0001", "0000001234")); // detergent for the branch's own use
+    EXPECT_FALSE(Produto_Ctrl_Estoque(server, "", "0000000101"));
+    EXPECT_TRUE(Utiliza_LocalEstoque(server, "0001"));
+    EXPECT_FALSE(Utiliza_LocalEstoque(server, "0004"));
+    EXPECT_TRUE(Utiliza_Almoxarifado(server, "0002"));
+    EXPECT_FALSE(Utiliza_Almoxarifado(server, "0005"));
     EXPECT_EQ(Calls("Produto_Ctrl_Estoque"), 3);
     // A refusal reaches the caller as the server's; the connection's reference is given back.
     const int held = form.server.References().Count(form.server.netEstoque.ServerName());
-    EXPECT_THROW(Utiliza_Almoxarifado(form, "00001"), net::ServerRefusal);
+    EXPECT_THROW(Utiliza_Almoxarifado(server, "00001"), net::ServerRefusal);
     EXPECT_EQ(form.server.References().Count(form.server.netEstoque.ServerName()), held);
     EXPECT_EQ(dialogs.BusyDepth(), 0);
 }

@@ -133,8 +133,8 @@ void AlmoLocalRules::sbtConfirmaClick() {
         const std::string location = text::Trim(dialog_.medCdLocalEstoq->Text());
         // Confirmed only once the stock system consented: a refusal must not count as a choice made.
         try {
-            HabilitaOperador(posting_, posting_.ui.medCdFilial->Text(), support::zymora::Operador(), location,
-                             warehouse);
+            HabilitaOperador(posting_.server, posting_.ui.medCdFilial->Text(), support::zymora::Operador(),
+                             location, warehouse);
         } catch (...) {
             FocusIfPossible(dialog_.medCdAlmoxEstoq);
             throw;

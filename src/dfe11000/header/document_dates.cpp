@@ -119,7 +119,7 @@ void DocumentRules::Vd_DataEntr(bool required, bool reload) {
                 Refuse(&entryEdit, "DtEnt_Inv");
         }
         if (!FieldText(nf, "DTENTRSAID").empty())
-            Confirma_Liberacao(form_, ui_.medCdFilial->Text(), st.boAltLiberacao,
+            Confirma_Liberacao(server_, ui_.medCdFilial->Text(), st.boAltLiberacao,
                                nf.FieldByName("DTENTRSAID").AsDateTime());
         nf.FieldByName("DTLANCAMENNF").SetAsDateTime(processing);
     } catch (...) {

@@ -31,7 +31,7 @@ ScreenLayout::Parts LayoutParts(TfrmLancNFEntrada& f, Subsystems& s) {
 
 Subsystems::Subsystems(TfrmLancNFEntrada& form)
     // clang-format off
-    : parameters(form),
+    : parameters({form.data.cdsParamDFE, form.data.cdsGrupoImpFili, form.data.cdsParamForne, form.data.cdsProdXFornDF, form.data.cdsParamEmpresa, form.data.cdsParamGeral, form.data.cdsRomaneioNF, form.ui, form.server, header, loader}),
       header({.frame = form.frame,
               .data = {.cdsRomaneioNF = form.data.cdsRomaneioNF, .cdsNotaFiscal = form.data.cdsNotaFiscal,
                        .cdsItemNotaFisc = form.data.cdsItemNotaFisc, .cdsParamDFE = form.data.cdsParamDFE,
@@ -46,7 +46,7 @@ Subsystems::Subsystems(TfrmLancNFEntrada& form)
               .choosePlacement = [&form] { return CriaAlmoLocal(form); },
               .askServiceLocation = [&form] { return CriaLocPrestServ(form); },
               .checkInventory = [&form](const std::string& branchCode, DateTime date) {
-                  ValidaInventario(form, branchCode, date);
+                  ValidaInventario(form.server, branchCode, date);
               }}),
       document(form),
       accessKey(form),

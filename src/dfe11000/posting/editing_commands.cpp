@@ -143,10 +143,11 @@ void PostingEditor::Change() {
     form_.AccessKey().boChaveManual = false;
     st.boSeqItProd = true;
     if (StockMoves())
-        ValidaInventario(form_, ui_.medCdFilial->Text(), support::zymora::DataProc(ui_.medCdFilial->Text()));
+        ValidaInventario(server_, ui_.medCdFilial->Text(),
+                         support::zymora::DataProc(ui_.medCdFilial->Text()));
     form_.Header().Vd_FiliInat();
     if (ui_.sbtReplicDoc->Enabled()) {
-        const bool replicated = GetVerifReplic(form_, form_.Loader().PostingKey().first,
+        const bool replicated = GetVerifReplic(server_, form_.Loader().PostingKey().first,
                                                FieldText(data_.cdsNotaFiscal, "NRLANCTONF"));
         ui_.sbtReplicDoc->SetDown(replicated);
         ui_.mnuReplicDoc->SetChecked(replicated);

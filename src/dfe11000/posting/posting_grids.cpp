@@ -63,6 +63,9 @@ constexpr ColumnRow kImposNFTot[] = {Shown("SGIMPOSTO"), Col("VRIMPOSTOT"), Col(
 constexpr int kItemProImposMarks = 3;
 constexpr int kImposNFTotMarks = 2;
 constexpr int kItemProdutoWarnings = 10;
+// The discount column of each item grid.
+constexpr int kItemProdutoDiscount = 9;
+constexpr int kItemsNFFornDiscount = 8;
 
 constexpr int kPixelsPerChar = 7;
 constexpr int kWidestTypicalValue = 25; // characters
@@ -117,6 +120,11 @@ void PostingLoader::ShowLoadedColumns() {
     ui_.dbgItemProImpos->Column(kItemProImposMarks).SetVisible(true);
     ui_.dbgImposNFTot->Column(kImposNFTotMarks).SetVisible(true);
     ui_.dbgItemProduto->Column(kItemProdutoWarnings).SetVisible(true);
+}
+
+void PostingLoader::BindDiscountColumn(const char* field) {
+    ui_.dbgItemProduto->Column(kItemProdutoDiscount).SetFieldName(field);
+    ui_.dbgItemsNFForn->Column(kItemsNFFornDiscount).SetFieldName(field);
 }
 
 } // namespace dfe::dfe11000

@@ -64,6 +64,8 @@ public:
     void HideUnloadedColumns();
     // Shows the tax and item columns that stay hidden until a posting was loaded.
     void ShowLoadedColumns();
+    // Points the discount column of both item grids at `field` (value or percentage, by the branch).
+    void BindDiscountColumn(const char* field);
     void Atualiza_stExisteDadosNF();
     // The participant page and lookup of the header's participant kind.
     void ShowParticipantLookup();

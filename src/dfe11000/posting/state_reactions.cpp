@@ -83,7 +83,8 @@ bool PostingEditor::StockMoves() {
 
 void PostingEditor::cdsNotaFiscalBeforeEdit() {
     if (StockMoves())
-        ValidaInventario(form_, ui_.medCdFilial->Text(), support::zymora::DataProc(ui_.medCdFilial->Text()));
+        ValidaInventario(server_, ui_.medCdFilial->Text(),
+                         support::zymora::DataProc(ui_.medCdFilial->Text()));
     boCancelaCpfCnpj = false;
     if (!Cli_dfe11000().boImportaNFe) boChaveAceita = false;
     if (form_.Header().TipoOper().IDNFPRESTSERV != "S") return;

@@ -3,15 +3,42 @@
 // The module's parameters: the branch's document parameters with its fiscal groups, the supplier's, the
 // company's and the installation's, loaded from the server into their datasets.
 
-#include "dfe11000/module/module_part.h"
-
 #include <string>
+#include <utility>
+
+namespace dfe {
+class DataSet;
+}
 
 namespace dfe::dfe11000 {
 
-class ModuleParameters : public ModulePart {
+struct HeaderControls;
+class ServerGateway;
+class HeaderRules;
+class PostingLoader;
+
+class ModuleParameters {
 public:
-    explicit ModuleParameters(TfrmLancNFEntrada& form) : ModulePart(form) {}
+    struct Parts {
+        DataSet& cdsParamDFE;
+        DataSet& cdsGrupoImpFili;
+        DataSet& cdsParamForne;
+        DataSet& cdsProdXFornDF;
+        DataSet& cdsParamEmpresa;
+        DataSet& cdsParamGeral;
+        // The listed posting: a replicated or imported one offers no supplier search.
+        DataSet& cdsRomaneioNF;
+        // The supplier search button the branch's parameter offers.
+        HeaderControls& headerUi;
+        ServerGateway& server;
+        // The operation type's rule of the supplier search.
+        HeaderRules& header;
+        // Owns the item grids, whose discount column follows the branch's parameter.
+        PostingLoader& loader;
+    };
+    explicit ModuleParameters(const Parts& parts);
+    ModuleParameters(const ModuleParameters&) = delete;
+    ModuleParameters& operator=(const ModuleParameters&) = delete;
 
     void GetParamDFE(const std::string& branch);
     bool ParamDFELoadedFor(const std::string& branch) const;
@@ -33,6 +60,17 @@ public:
     void ApplySupplierSearchRule();
 
 private:
+    DataSet& cdsParamDFE_;
+    DataSet& cdsGrupoImpFili_;
+    DataSet& cdsParamForne_;
+    DataSet& cdsProdXFornDF_;
+    DataSet& cdsParamEmpresa_;
+    DataSet& cdsParamGeral_;
+    DataSet& cdsRomaneioNF_;
+    HeaderControls& headerUi_;
+    ServerGateway& server_;
+    HeaderRules& header_;
+    PostingLoader& loader_;
     bool paramDFEComplete_ = false;
     std::string stParamForn;
 };

@@ -1,10 +1,14 @@
 // The module's parameters: the branch's document parameters with its fiscal groups, the supplier's, the
 // company's and the installation's, loaded from the server into their datasets.
-#include "dfe11000/header/header_rules.h"
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
 #include "dfe11000/server/module_parameters.h"
+
+#include "dfe11000/header/header_controls.h"
+#include "dfe11000/header/header_rules.h"
+#include "dfe11000/module/module_state.h"
+#include "dfe11000/posting/posting_loader.h"
 #include "dfe11000/server/server_gateway.h"
 #include "platform/core/abort.h"
+#include "platform/data/dataset.h"
 #include "platform/net/answer_reader.h"
 #include "platform/net/net_errors.h"
 #include "platform/net/posting_calls.h"
@@ -22,9 +26,16 @@ bool EmptyField(const DataSet& ds, const char* name) {
 
 } // namespace
 
+ModuleParameters::ModuleParameters(const Parts& parts)
+    : cdsParamDFE_(parts.cdsParamDFE), cdsGrupoImpFili_(parts.cdsGrupoImpFili),
+      cdsParamForne_(parts.cdsParamForne), cdsProdXFornDF_(parts.cdsProdXFornDF),
+      cdsParamEmpresa_(parts.cdsParamEmpresa), cdsParamGeral_(parts.cdsParamGeral),
+      cdsRomaneioNF_(parts.cdsRomaneioNF), headerUi_(parts.headerUi), server_(parts.server),
+      header_(parts.header), loader_(parts.loader) {}
+
 bool ModuleParameters::ParamDFELoadedFor(const std::string& branch) const {
-    return paramDFEComplete_ && data_.cdsParamDFE.Active() && !data_.cdsParamDFE.IsEmpty() &&
-           data_.cdsParamDFE.FieldByName("CDFILIAL").AsString() == branch;
+    return paramDFEComplete_ && cdsParamDFE_.Active() && !cdsParamDFE_.IsEmpty() &&
+           cdsParamDFE_.FieldByName("CDFILIAL").AsString() == branch;
 }
 
 void ModuleParameters::GetParamDFE(const std::string& branch) {
@@ -42,11 +53,11 @@ void ModuleParameters::GetParamDFE(const std::string& branch) {
         });
         // Both or neither: the fiscal groups must never belong to another branch than the parameters.
         try {
-            data_.cdsParamDFE.SetData(parameters);
-            data_.cdsGrupoImpFili.SetData(groups);
+            cdsParamDFE_.SetData(parameters);
+            cdsGrupoImpFili_.SetData(groups);
         } catch (...) {
-            data_.cdsParamDFE.Close();
-            data_.cdsGrupoImpFili.Close();
+            cdsParamDFE_.Close();
+            cdsGrupoImpFili_.Close();
             throw;
         }
         paramDFEComplete_ = true;
@@ -56,25 +67,24 @@ void ModuleParameters::GetParamDFE(const std::string& branch) {
 
 void ModuleParameters::cdsParamDFEAfterOpen() {
     const bool percent =
-        !data_.cdsParamDFE.IsEmpty() && data_.cdsParamDFE.FieldByName("IDTPLANCDESC").AsString() == "P";
+        !cdsParamDFE_.IsEmpty() && cdsParamDFE_.FieldByName("IDTPLANCDESC").AsString() == "P";
     const char* field = percent ? "VRDESPERITEM" : "VRDESCITEM";
-    ui_.dbgItemProduto->Column(9).SetFieldName(field);
-    ui_.dbgItemsNFForn->Column(8).SetFieldName(field);
+    loader_.BindDiscountColumn(field);
     Cli_dfe11000().stColunaDesc = field;
 }
 
 void ModuleParameters::ApplySupplierSearchRule() {
-    const bool offered = data_.cdsParamDFE.Active() && !data_.cdsParamDFE.IsEmpty() &&
-                         data_.cdsParamDFE.FieldByName("IDCONSFORNFJ").AsString() != "N" &&
-                         form_.Header().TipoOper().IDINFCPFCNPJNF == "N" &&
-                         EmptyField(data_.cdsRomaneioNF, "IDDOCREPLIC") &&
-                         EmptyField(data_.cdsRomaneioNF, "DSNOTAFISORIGOL");
-    ui_.btpFornecedor->SetEnabled(offered);
+    const bool offered = cdsParamDFE_.Active() && !cdsParamDFE_.IsEmpty() &&
+                         cdsParamDFE_.FieldByName("IDCONSFORNFJ").AsString() != "N" &&
+                         header_.TipoOper().IDINFCPFCNPJNF == "N" &&
+                         EmptyField(cdsRomaneioNF_, "IDDOCREPLIC") &&
+                         EmptyField(cdsRomaneioNF_, "DSNOTAFISORIGOL");
+    headerUi_.btpFornecedor->SetEnabled(offered);
 }
 
 void ModuleParameters::ClearSupplierParams() {
-    data_.cdsParamForne.Close();
-    data_.cdsProdXFornDF.Close();
+    cdsParamForne_.Close();
+    cdsProdXFornDF_.Close();
     stParamForn.clear();
 }
 
@@ -98,8 +108,8 @@ void ModuleParameters::GetParamForn(const std::string& supplier) {
             support::MensErro(reader.Text("parameters"), true);
         }
         reader.ExpectComplete();
-        data_.cdsParamForne.SetData(reader.Element("parameters"));
-        data_.cdsProdXFornDF.SetData(reader.Element("cdsProdXFornDF"));
+        cdsParamForne_.SetData(reader.Element("parameters"));
+        cdsProdXFornDF_.SetData(reader.Element("cdsProdXFornDF"));
         stParamForn = reader.Text("stParamForn");
     } catch (const net::AnswerError&) {
         ClearSupplierParams();
@@ -114,12 +124,12 @@ void ModuleParameters::GetParamForn(const std::string& supplier) {
 
 void ModuleParameters::GetParamEmpresa(const std::string& company) {
     std::string key = company;
-    data_.cdsParamEmpresa.SetData(
+    cdsParamEmpresa_.SetData(
         server_.Call(server_.netLancNFEntrada, "GetParamEmpresa", net::CallArgs().StrRef(key)));
 }
 
 void ModuleParameters::GetParamGeral() {
-    data_.cdsParamGeral.SetData(server_.Call(server_.netLancNFEntrada, "GetParamGeral", net::CallArgs()));
+    cdsParamGeral_.SetData(server_.Call(server_.netLancNFEntrada, "GetParamGeral", net::CallArgs()));
 }
 
 } // namespace dfe::dfe11000

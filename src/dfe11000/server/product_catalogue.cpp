@@ -1,6 +1,5 @@
 #include "dfe11000/server/product_catalogue.h"
 
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
 #include "dfe11000/server/server_gateway.h"
 #include "platform/core/text.h"
 #include "platform/db/tadoib_query.h"
@@ -43,10 +42,10 @@ std::string Caption(const std::string& branch, bool withoutBlocked) {
            branch;
 }
 
-bool StockAnswer(TfrmLancNFEntrada& form, std::string_view method, const net::CallArgs& args) {
+bool StockAnswer(ServerGateway& server, std::string_view method, const net::CallArgs& args) {
     CallOptions options;
     options.retry = true;
-    return form.server.Call(form.server.netEstoque, method, args, options).AsString() == "S";
+    return server.Call(server.netEstoque, method, args, options).AsString() == "S";
 }
 
 } // namespace
@@ -96,16 +95,16 @@ void Validacao_Produto(const std::string& branch, const std::string& cdArvProd,
         support::MensErro(Messages(), "Prod_Bloq_Comp", true);
 }
 
-bool Produto_Ctrl_Estoque(TfrmLancNFEntrada& form, const std::string& branch, const std::string& cdProdEsto) {
-    return StockAnswer(form, "Produto_Ctrl_Estoque", net::CallArgs().Str(branch).Str(cdProdEsto));
+bool Produto_Ctrl_Estoque(ServerGateway& server, const std::string& branch, const std::string& cdProdEsto) {
+    return StockAnswer(server, "Produto_Ctrl_Estoque", net::CallArgs().Str(branch).Str(cdProdEsto));
 }
 
-bool Utiliza_LocalEstoque(TfrmLancNFEntrada& form, const std::string& branch) {
-    return StockAnswer(form, "Utiliza_LocalEstoque", net::CallArgs().Str(branch));
+bool Utiliza_LocalEstoque(ServerGateway& server, const std::string& branch) {
+    return StockAnswer(server, "Utiliza_LocalEstoque", net::CallArgs().Str(branch));
 }
 
-bool Utiliza_Almoxarifado(TfrmLancNFEntrada& form, const std::string& branch) {
-    return StockAnswer(form, "Utiliza_Almoxarifado", net::CallArgs().Str(branch));
+bool Utiliza_Almoxarifado(ServerGateway& server, const std::string& branch) {
+    return StockAnswer(server, "Utiliza_Almoxarifado", net::CallArgs().Str(branch));
 }
 
 } // namespace dfe::dfe11000

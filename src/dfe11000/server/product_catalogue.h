@@ -14,7 +14,7 @@ class TADOIBQuery;
 
 namespace dfe::dfe11000 {
 
-class TfrmLancNFEntrada;
+class ServerGateway;
 
 // Writes the product search into `query`: the active products of the last level, not inactive at the branch,
 // nor blocked for purchase there when idBlPrComEst is "S". Its parameters are P_CDNVPRODUTO (the number of
@@ -31,8 +31,8 @@ void Validacao_Produto(const std::string& branch, const std::string& cdArvProd,
                        const std::string& idBlPrComEst);
 // The stock server's answers (netEstoque): the product is kept in stock at the branch; the branch uses stock
 // locations; the branch uses warehouses.
-bool Produto_Ctrl_Estoque(TfrmLancNFEntrada& form, const std::string& branch, const std::string& cdProdEsto);
-bool Utiliza_LocalEstoque(TfrmLancNFEntrada& form, const std::string& branch);
-bool Utiliza_Almoxarifado(TfrmLancNFEntrada& form, const std::string& branch);
+bool Produto_Ctrl_Estoque(ServerGateway& server, const std::string& branch, const std::string& cdProdEsto);
+bool Utiliza_LocalEstoque(ServerGateway& server, const std::string& branch);
+bool Utiliza_Almoxarifado(ServerGateway& server, const std::string& branch);
 
 } // namespace dfe::dfe11000

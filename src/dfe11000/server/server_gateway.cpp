@@ -1,6 +1,5 @@
 #include "dfe11000/server/server_gateway.h"
 
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
 #include "platform/net/check_result.h"
 #include "platform/net/connection_names.h"
 #include "platform/net/retry_policy.h"
