@@ -296,11 +296,7 @@ void ClosingRules::CheckRelease() {
     FocusIfPossible(participant->Enabled() ? participant : documentUi_.dbeSerie);
     ModuleState& st = Cli_dfe11000();
     try {
-<<<<<<< HEAD
-        Confirma_Liberacao(posting_, branchUi_.medCdFilial->Text(), st.boAltLiberacao,
-=======
-        Confirma_Liberacao(server_, ui_.medCdFilial->Text(), st.boAltLiberacao,
->>>>>>> w33-dialogs
+        Confirma_Liberacao(server_, branchUi_.medCdFilial->Text(), st.boAltLiberacao,
                            data_.cdsNotaFiscal.FieldByName("DTENTRSAID").AsDateTime());
         if (!st.boAlteraLib) release_.Verif_Liberacao();
     } catch (...) {

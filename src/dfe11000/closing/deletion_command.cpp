@@ -84,23 +84,13 @@ void DeletionRules::sbtExcluirClick() {
         return support::MensErro(frame_.form.msgMensagensPadroes, "Sem_Regi", true);
 
     AtualizaStatusNF();
-<<<<<<< HEAD
     if (FieldText(data_.cdsParamDFE, "IDCTRLESTQ") != "N" && header_.TipoOper().IDATUESTTPOP != "N")
-        ValidaInventario(posting_, branchUi_.medCdFilial->Text(),
+        ValidaInventario(server_, branchUi_.medCdFilial->Text(),
                          support::zymora::DataProc(branchUi_.medCdFilial->Text()));
     loader_.GetNotaFiscal();
     RefuseQualityOccurrence();
     ReleaseOrUndo();
-    Confirma_Liberacao(posting_, branchUi_.medCdFilial->Text(), st.boAltLiberacao,
-=======
-    if (FieldText(data_.cdsParamDFE, "IDCTRLESTQ") != "N" && form_.Header().TipoOper().IDATUESTTPOP != "N")
-        ValidaInventario(server_, ui_.medCdFilial->Text(),
-                         support::zymora::DataProc(ui_.medCdFilial->Text()));
-    form_.Loader().GetNotaFiscal();
-    RefuseQualityOccurrence();
-    ReleaseOrUndo();
-    Confirma_Liberacao(server_, ui_.medCdFilial->Text(), st.boAltLiberacao,
->>>>>>> w33-dialogs
+    Confirma_Liberacao(server_, branchUi_.medCdFilial->Text(), st.boAltLiberacao,
                        DateOf(data_.cdsNotaFiscal, "DTENTRSAID"));
     header_.Vd_FiliInat();
 

@@ -69,11 +69,7 @@ void HeaderRules::panExit() {
     } else if (InEdit(data_.cdsNotaFiscal)) {
         if (FieldText(data_.cdsParamDFE, "IDCTRLESTQ") != "N" && TipoOper().IDATUESTTPOP != "N") {
             try {
-<<<<<<< HEAD
                 checkInventory_(branch, support::zymora::DataProc(branch));
-=======
-                ValidaInventario(server_, branch, support::zymora::DataProc(branch));
->>>>>>> w33-dialogs
             } catch (...) {
                 FocusFirstPossible({ui_.dbeCdTipoOper});
                 throw;

@@ -177,11 +177,7 @@ void ItemRules::GridEnter(DBGrid& grid) {
     }
     ModuleState& state = Cli_dfe11000();
     try {
-<<<<<<< HEAD
-        Confirma_Liberacao(posting_, FieldText(header, "CDFILIAL"), state.boAltLiberacao,
-=======
         Confirma_Liberacao(server_, FieldText(header, "CDFILIAL"), state.boAltLiberacao,
->>>>>>> w33-dialogs
                            header.FieldByName("DTENTRSAID").AsDateTime());
     } catch (...) {
         documentUi_.dbdEntrSaid->SetEnabled(true);

@@ -28,11 +28,7 @@ void ItemRules::InventoryGuard() {
     if (header_.TipoOper().IDATUESTTPOP == "N") return;
     if (data_.cdsNotaFiscal.State() != DataSetState::Browse) return;
     const std::string branch = FieldText(data_.cdsNotaFiscal, "CDFILIAL");
-<<<<<<< HEAD
-    ValidaInventario(posting_, branch, support::zymora::DataProc(branch));
-=======
     ValidaInventario(server_, branch, support::zymora::DataProc(branch));
->>>>>>> w33-dialogs
 }
 
 // Rows are ordered by their number, so the last one has the highest; rows marked deleted count too.

@@ -31,11 +31,7 @@ void ItemRules::SuggestDefaultPlacement() {
     const std::string branch = FieldText(data_.cdsNotaFiscal, "CDFILIAL");
     const std::string stockProduct = FieldText(items, "CDPRODESTO");
     state.stSugAlmoEstPr = "S";
-<<<<<<< HEAD
-    if (!Produto_Ctrl_Estoque(posting_, branch, stockProduct)) {
-=======
     if (!Produto_Ctrl_Estoque(server_, branch, stockProduct)) {
->>>>>>> w33-dialogs
         state.stSugAlmoEstPr = "N";
         return;
     }
@@ -43,13 +39,8 @@ void ItemRules::SuggestDefaultPlacement() {
         server_.Call(server_.netEstoque, "GetProdFiliNFE", net::CallArgs().Str(branch).Str(stockProduct)));
     const std::string warehouse = FieldText(data_.cdsProdFili, "CDALMOXARIFE");
     const std::string location = FieldText(data_.cdsProdFili, "CDLOCALESTOQ");
-<<<<<<< HEAD
-    if ((Utiliza_LocalEstoque(posting_, branch) && location.empty()) ||
-        (Utiliza_Almoxarifado(posting_, branch) && warehouse.empty()))
-=======
     if ((Utiliza_LocalEstoque(server_, branch) && location.empty()) ||
         (Utiliza_Almoxarifado(server_, branch) && warehouse.empty()))
->>>>>>> w33-dialogs
         state.stSugAlmoEstPr = "N";
     if (state.stSugAlmoEstPr == "S") {
         EditFieldText(items, "CDALMOXARIFE", warehouse);
