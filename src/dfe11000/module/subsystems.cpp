@@ -23,6 +23,26 @@ ScreenLayout::Parts LayoutParts(TfrmLancNFEntrada& f, Subsystems& s) {
             .header = s.header};
 }
 
+KeyboardHook::Parts KeysParts(TfrmLancNFEntrada& f, Subsystems& s) {
+    PostingDataSets& d = f.data;
+    return {.frame = f.frame,
+            .data = {.cdsRomaneioNF = d.cdsRomaneioNF,
+                     .cdsNotaFiscal = d.cdsNotaFiscal,
+                     .cdsItemProduto = d.cdsItemProduto,
+                     .cdsContaPagar = d.cdsContaPagar,
+                     .dtsRomaneioNF = d.dtsRomaneioNF},
+            .ui = {.branch = f.ui,
+                   .pages = f.ui,
+                   .header = f.ui,
+                   .document = f.ui,
+                   .items = f.ui,
+                   .transport = f.ui},
+            .header = s.header,
+            .branch = s.branch,
+            .layout = s.layout,
+            .loader = s.loader};
+}
+
 } // namespace
 
 Subsystems::Subsystems(TfrmLancNFEntrada& form)
@@ -37,7 +57,7 @@ Subsystems::Subsystems(TfrmLancNFEntrada& form)
       items(form),
       layout(LayoutParts(form, *this)),
       branch(form),
-      keys(form),
+      keys(KeysParts(form, *this)),
       list(form),
       loader(form),
       editing(form),
