@@ -1,6 +1,7 @@
 // The composition root: each subsystem built with what it works on and the subsystems it calls.
 #include "dfe11000/module/subsystems.h"
 
+#include "dfe11000/dialogs/frm_filtro_nf_entrada.h"
 #include "dfe11000/module/frm_lanc_nf_entrada.h"
 
 namespace dfe::dfe11000 {
@@ -43,6 +44,20 @@ KeyboardHook::Parts KeysParts(TfrmLancNFEntrada& f, Subsystems& s) {
             .loader = s.loader};
 }
 
+BranchPanel::Parts BranchParts(TfrmLancNFEntrada& f, Subsystems& s) {
+    PostingDataSets& d = f.data;
+    return {.frame = f.frame,
+            .data = {.cdsRomaneioNF = d.cdsRomaneioNF,
+                     .cdsParamDFE = d.cdsParamDFE,
+                     .dtsRomaneioNF = d.dtsRomaneioNF},
+            .ui = {.branch = f.ui, .commands = f.ui, .pages = f.ui, .document = f.ui},
+            .header = s.header,
+            .parameters = s.parameters,
+            .layout = s.layout,
+            .editing = s.editing,
+            .showFilter = [&f] { return CriaFiltroNFEntrada(f); }};
+}
+
 } // namespace
 
 Subsystems::Subsystems(TfrmLancNFEntrada& form)
@@ -56,7 +71,7 @@ Subsystems::Subsystems(TfrmLancNFEntrada& form)
       transport(form),
       items(form),
       layout(LayoutParts(form, *this)),
-      branch(form),
+      branch(BranchParts(form, *this)),
       keys(KeysParts(form, *this)),
       list(form),
       loader(form),

@@ -6,6 +6,7 @@
 #include "dfe11000/posting/posting_list.h"
 #include "platform/core/text.h"
 #include "platform/ui/edit_mask.h"
+#include "support/btn_pesquisa.h"
 #include "support/consiste.h"
 
 namespace dfe::dfe11000 {
@@ -68,6 +69,15 @@ void PostingList::Wire() {
         if (stateChange) stateChange(source);
         dtsRomaneioNFStateChange();
     };
+}
+
+void PostingList::Find() {
+    Field* number = data_.cdsRomaneioNF.Active() ? data_.cdsRomaneioNF.FindField("NRINSJURNF") : nullptr;
+    const std::string mask = number ? number->EditMask() : std::string();
+    if (number) number->SetEditMask("");
+    const bool found = support::Procura(data_.cdsRomaneioNF, "Procurar");
+    if (number) number->SetEditMask(mask);
+    if (found) form_.List().cdsRomaneioNFAfterOpen();
 }
 
 std::string PostingList::ListCellText(const GridColumn& column) {
