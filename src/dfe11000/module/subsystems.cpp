@@ -58,6 +58,32 @@ BranchPanel::Parts BranchParts(TfrmLancNFEntrada& f, Subsystems& s) {
             .showFilter = [&f] { return CriaFiltroNFEntrada(f); }};
 }
 
+PostingList::Parts ListParts(TfrmLancNFEntrada& f, Subsystems& s) {
+    PostingDataSets& d = f.data;
+    return {.frame = f.frame,
+            .server = f.server,
+            .data = {.cdsRomaneioNF = d.cdsRomaneioNF,
+                     .cdsNotaFiscal = d.cdsNotaFiscal,
+                     .cdsItemNotaFisc = d.cdsItemNotaFisc,
+                     .cdsParamDFE = d.cdsParamDFE,
+                     .dtsRomaneioNF = d.dtsRomaneioNF},
+            .ui = {.branch = f.ui,
+                   .commands = f.ui,
+                   .pages = f.ui,
+                   .header = f.ui,
+                   .document = f.ui,
+                   .origin = f.ui,
+                   .items = f.ui,
+                   .transport = f.ui},
+            .lookups = f.lookups,
+            .header = s.header,
+            .origin = s.origin,
+            .layout = s.layout,
+            .branch = s.branch,
+            .loader = s.loader,
+            .editing = s.editing};
+}
+
 } // namespace
 
 Subsystems::Subsystems(TfrmLancNFEntrada& form)
@@ -73,7 +99,7 @@ Subsystems::Subsystems(TfrmLancNFEntrada& form)
       layout(LayoutParts(form, *this)),
       branch(BranchParts(form, *this)),
       keys(KeysParts(form, *this)),
-      list(form),
+      list(ListParts(form, *this)),
       loader(form),
       editing(form),
       release(form),
