@@ -3,10 +3,13 @@
 // and the period types the decimal comma in number fields.
 #include "dfe11000/module/keyboard_hook.h"
 
+#include "dfe11000/header/header_controls.h"
 #include "dfe11000/header/header_rules.h"
+#include "dfe11000/items/item_controls.h"
 #include "dfe11000/module/branch_panel.h"
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
+#include "dfe11000/module/frame_controls.h"
 #include "dfe11000/module/module_helpers.h"
+#include "dfe11000/module/module_state.h"
 #include "dfe11000/module/screen_layout.h"
 #include "dfe11000/posting/open_listed_posting.h"
 #include "dfe11000/posting/posting_loader.h"
@@ -38,173 +41,171 @@ bool Usable(const Control* control) {
 
 } // namespace
 
-namespace {
+KeyboardHook::KeyboardHook(const Parts& parts)
+    : frame_(parts.frame), data_(parts.data), ui_(parts.ui), header_(parts.header), branch_(parts.branch),
+      layout_(parts.layout), loader_(parts.loader) {}
 
-struct KeyContext {
-    TfrmLancNFEntrada& form;
-    Control& active;
-    const std::string& kind;
-};
-
-bool OnDiscountColumn(const KeyContext& c) {
-    if (&c.active != c.form.ui.dbgItemProduto || !InEdit(c.form.data.cdsItemProduto)) return false;
-    const std::string field = SelectedFieldName(c.active);
+bool KeyboardHook::OnDiscountColumn(Control& active) const {
+    if (&active != ui_.items.dbgItemProduto || !InEdit(data_.cdsItemProduto)) return false;
+    const std::string field = SelectedFieldName(active);
     return !field.empty() && field == Cli_dfe11000().stColunaDesc;
 }
 
-void ShowInstallments(TfrmLancNFEntrada& form) {
-    form.pgcPadrao.SetActivePage(form.ui.tshVencimento);
-    FocusIfPossible(form.ui.dbgContaPagar);
+void KeyboardHook::ShowInstallments() {
+    frame_.form.pgcPadrao.SetActivePage(ui_.pages.tshVencimento);
+    FocusIfPossible(ui_.pages.dbgContaPagar);
 }
 
 // Loads the listed posting as the page change does when the record page was not showing.
-void ShowRecordPageAt(TfrmLancNFEntrada& form, Control* target) {
-    form.Loader().ShowRecordPage();
+void KeyboardHook::ShowRecordPageAt(Control* target) {
+    loader_.ShowRecordPage();
     FocusIfPossible(target);
 }
 
-int EnterRule(const KeyContext& c) {
-    TfrmLancNFEntrada& f = c.form;
+void KeyboardHook::OpenListed() {
+    OpenListedPosting(data_.cdsRomaneioNF, loader_, header_, ui_.document);
+}
+
+int KeyboardHook::EnterRule(Control& active, const std::string& kind) {
     const bool discount =
-        OnDiscountColumn(c) || (&c.active == f.ui.dbgItemProduto && InEdit(f.data.cdsItemProduto) &&
-                                c.kind == "03" && SelectedFieldName(c.active) == "VRTOTAITEM");
-    if (discount && !OneOf(c.kind, {"07", "09", "10"})) return key::Enter;
+        OnDiscountColumn(active) || (&active == ui_.items.dbgItemProduto && InEdit(data_.cdsItemProduto) &&
+                                     kind == "03" && SelectedFieldName(active) == "VRTOTAITEM");
+    if (discount && !OneOf(kind, {"07", "09", "10"})) return key::Enter;
     // A list row is opened by Enter as by a double click.
-    if (&c.active == f.ui.dbgPadrao && !f.Branch().FiltroAtivo()) {
-        OpenListedPosting(f);
+    if (&active == ui_.pages.dbgPadrao && !branch_.FiltroAtivo()) {
+        OpenListed();
         return key::None;
     }
-    if (&c.active != f.ui.dbeVrNotaFisc) return key::Tab;
-    if (c.kind != "11" && f.ui.tshVencimento->Enabled()) {
-        ShowInstallments(f);
+    if (&active != ui_.items.dbeVrNotaFisc) return key::Tab;
+    if (kind != "11" && ui_.pages.tshVencimento->Enabled()) {
+        ShowInstallments();
         return key::None;
     }
-    const bool noInstallments = f.data.cdsRomaneioNF.Active() &&
-                                f.data.cdsRomaneioNF.FindField("IDUTILVENC") &&
-                                f.data.cdsRomaneioNF.FieldByName("IDUTILVENC").AsString() == "N";
-    if (OneOf(c.kind, {"07", "09", "11"}) || noInstallments) return key::Tab;
+    const bool noInstallments = data_.cdsRomaneioNF.Active() && data_.cdsRomaneioNF.FindField("IDUTILVENC") &&
+                                data_.cdsRomaneioNF.FieldByName("IDUTILVENC").AsString() == "N";
+    if (OneOf(kind, {"07", "09", "11"}) || noInstallments) return key::Tab;
     return key::Enter;
 }
 
 // The group the focus is in, as the Page Up and Page Down map names it: the control itself when it is one of
 // the named grids, else its nearest named parent.
-Control* GroupOf(const TfrmLancNFEntrada& f, Control& active) {
-    const Control* grids[] = {f.ui.dbgItemProduto, f.ui.dbgItemNotaFisc, f.ui.dbgItemsNFForn,
-                              f.ui.dbgDadosAdic,   f.ui.dbgItemSemNF,    f.ui.dbgPadrao,
-                              f.ui.dbgContaPagar};
+Control* KeyboardHook::GroupOf(Control& active) const {
+    const Control* grids[] = {ui_.items.dbgItemProduto, ui_.items.dbgItemNotaFisc,  ui_.items.dbgItemsNFForn,
+                              ui_.items.dbgDadosAdic,   ui_.transport.dbgItemSemNF, ui_.pages.dbgPadrao,
+                              ui_.pages.dbgContaPagar};
     for (const Control* grid : grids) {
         if (grid == &active) return &active;
     }
-    const Control* groups[] = {f.ui.grbFornecedor, f.ui.grbInscrEstad, f.ui.grbDestReme,  f.ui.grbProdEmiss,
-                               f.ui.grbImposItem,  f.ui.grbImposNF,    f.ui.grbItEncargo, f.ui.grbTotalNF};
+    const Control* groups[] = {ui_.header.grbFornecedor, ui_.header.grbInscrEstad, ui_.header.grbDestReme,
+                               ui_.items.grbProdEmiss,   ui_.items.grbImposItem,   ui_.items.grbImposNF,
+                               ui_.items.grbItEncargo,   ui_.items.grbTotalNF};
     for (Control* c = &active; c; c = c->Parent()) {
         for (const Control* group : groups) {
             if (group == c) return c;
         }
-        if (c->Parent() == f.ui.nbkDestino) return c;
+        if (c->Parent() == ui_.header.nbkDestino) return c;
     }
     return nullptr;
 }
 
-bool IsItemGrid(const TfrmLancNFEntrada& f, const Control* c) {
-    return c == f.ui.dbgItemProduto || c == f.ui.dbgItemNotaFisc || c == f.ui.dbgItemsNFForn;
+bool KeyboardHook::IsItemGrid(const Control* c) const {
+    return c == ui_.items.dbgItemProduto || c == ui_.items.dbgItemNotaFisc || c == ui_.items.dbgItemsNFForn;
 }
 
-void PageDown(TfrmLancNFEntrada& f, Control* group) {
+void KeyboardHook::PageDown(Control* group) {
     if (!group) return;
-    if (group == f.ui.grbFornecedor || group == f.ui.grbInscrEstad || group->Parent() == f.ui.nbkDestino) {
-        FocusIfPossible(f.ui.dbdDtEmissao);
-    } else if (group == f.ui.grbDestReme) {
-        FocusIfPossible(f.Layout().VisibleItemGrid());
-    } else if (IsItemGrid(f, group) || group == f.ui.grbProdEmiss) {
-        if (Usable(f.ui.dbgItemProImpos))
-            FocusIfPossible(f.ui.dbgItemProImpos);
-        else if (Usable(f.ui.dbgItemEncargo))
-            FocusIfPossible(f.ui.dbgItemEncargo);
+    if (group == ui_.header.grbFornecedor || group == ui_.header.grbInscrEstad ||
+        group->Parent() == ui_.header.nbkDestino) {
+        FocusIfPossible(ui_.document.dbdDtEmissao);
+    } else if (group == ui_.header.grbDestReme) {
+        FocusIfPossible(layout_.VisibleItemGrid());
+    } else if (IsItemGrid(group) || group == ui_.items.grbProdEmiss) {
+        if (Usable(ui_.items.dbgItemProImpos))
+            FocusIfPossible(ui_.items.dbgItemProImpos);
+        else if (Usable(ui_.items.dbgItemEncargo))
+            FocusIfPossible(ui_.items.dbgItemEncargo);
         else
-            FocusIfPossible(f.ui.dbeVrNotaFisc);
-    } else if (group == f.ui.grbImposItem) {
-        FocusIfPossible(f.ui.dbgImposNFTot);
-    } else if (group == f.ui.grbImposNF) {
-        if (Usable(f.ui.dbgItemEncargo)) FocusIfPossible(f.ui.dbgItemEncargo);
-    } else if (group == f.ui.grbItEncargo) {
-        FocusIfPossible(f.ui.dbeVrNotaFisc);
-    } else if (group == f.ui.dbgDadosAdic || group == f.ui.dbgItemSemNF) {
-        if (f.ui.tshVencimento->Enabled()) ShowInstallments(f);
-    } else if (group == f.ui.grbTotalNF) {
-        if (f.ui.nbkTransport->PageIndex() == 1)
-            FocusIfPossible(f.ui.dbgItemSemNF);
-        else if (f.ui.tshVencimento->Enabled())
-            ShowInstallments(f);
-    } else if (group == f.ui.dbgPadrao) {
-        OpenListedPosting(f);
+            FocusIfPossible(ui_.items.dbeVrNotaFisc);
+    } else if (group == ui_.items.grbImposItem) {
+        FocusIfPossible(ui_.items.dbgImposNFTot);
+    } else if (group == ui_.items.grbImposNF) {
+        if (Usable(ui_.items.dbgItemEncargo)) FocusIfPossible(ui_.items.dbgItemEncargo);
+    } else if (group == ui_.items.grbItEncargo) {
+        FocusIfPossible(ui_.items.dbeVrNotaFisc);
+    } else if (group == ui_.items.dbgDadosAdic || group == ui_.transport.dbgItemSemNF) {
+        if (ui_.pages.tshVencimento->Enabled()) ShowInstallments();
+    } else if (group == ui_.items.grbTotalNF) {
+        if (ui_.transport.nbkTransport->PageIndex() == 1)
+            FocusIfPossible(ui_.transport.dbgItemSemNF);
+        else if (ui_.pages.tshVencimento->Enabled())
+            ShowInstallments();
+    } else if (group == ui_.pages.dbgPadrao) {
+        OpenListed();
     }
 }
 
-Control* AfterTotal(const TfrmLancNFEntrada& f, const std::string& kind) {
-    return kind == "11" ? static_cast<Control*>(f.ui.dbgItemSemNF) : f.ui.dbeVrNotaFisc;
+Control* KeyboardHook::AfterTotal(const std::string& kind) const {
+    return kind == "11" ? static_cast<Control*>(ui_.transport.dbgItemSemNF) : ui_.items.dbeVrNotaFisc;
 }
 
-void PageUp(TfrmLancNFEntrada& f, Control* group, const std::string& kind) {
+void KeyboardHook::PageUp(Control* group, const std::string& kind) {
     if (!group) return;
-    if (group == f.ui.grbFornecedor) {
-        if (f.data.dtsRomaneioNF->State() == DataSetState::Browse) {
-            f.pgcPadrao.SetActivePage(&f.tshFolhaDados);
-            FocusIfPossible(f.ui.dbgPadrao);
+    if (group == ui_.header.grbFornecedor) {
+        if (data_.dtsRomaneioNF->State() == DataSetState::Browse) {
+            frame_.form.pgcPadrao.SetActivePage(&frame_.form.tshFolhaDados);
+            FocusIfPossible(ui_.pages.dbgPadrao);
         }
-    } else if (group == f.ui.grbInscrEstad || group == f.ui.grbDestReme) {
-        FocusIfPossible(f.Header().ParticipantField());
-    } else if (IsItemGrid(f, group)) {
-        FocusIfPossible(f.ui.dbdDtEmissao);
-    } else if (group == f.ui.grbImposItem || group == f.ui.grbProdEmiss) {
-        FocusIfPossible(f.Layout().VisibleItemGrid());
-    } else if (group == f.ui.grbImposNF) {
-        FocusIfPossible(f.ui.dbgItemProImpos);
-    } else if (group == f.ui.grbItEncargo) {
-        FocusIfPossible(Usable(f.ui.dbgImposNFTot) ? static_cast<Control*>(f.ui.dbgImposNFTot)
-                                                   : f.Layout().VisibleItemGrid());
-    } else if (group == f.ui.dbgDadosAdic) {
-        FocusIfPossible(AfterTotal(f, kind));
-    } else if (group == f.ui.grbTotalNF) {
-        FocusIfPossible(Usable(f.ui.dbgItemEncargo) ? static_cast<Control*>(f.ui.dbgItemEncargo)
-                                                    : f.Layout().VisibleItemGrid());
-    } else if (group == f.ui.dbgItemSemNF) {
-        FocusIfPossible(f.ui.dbeVrNotaFisc);
-    } else if (group == f.ui.dbgContaPagar) {
-        if (!InEdit(f.data.cdsContaPagar)) ShowRecordPageAt(f, AfterTotal(f, kind));
+    } else if (group == ui_.header.grbInscrEstad || group == ui_.header.grbDestReme) {
+        FocusIfPossible(header_.ParticipantField());
+    } else if (IsItemGrid(group)) {
+        FocusIfPossible(ui_.document.dbdDtEmissao);
+    } else if (group == ui_.items.grbImposItem || group == ui_.items.grbProdEmiss) {
+        FocusIfPossible(layout_.VisibleItemGrid());
+    } else if (group == ui_.items.grbImposNF) {
+        FocusIfPossible(ui_.items.dbgItemProImpos);
+    } else if (group == ui_.items.grbItEncargo) {
+        FocusIfPossible(Usable(ui_.items.dbgImposNFTot) ? static_cast<Control*>(ui_.items.dbgImposNFTot)
+                                                        : layout_.VisibleItemGrid());
+    } else if (group == ui_.items.dbgDadosAdic) {
+        FocusIfPossible(AfterTotal(kind));
+    } else if (group == ui_.items.grbTotalNF) {
+        FocusIfPossible(Usable(ui_.items.dbgItemEncargo) ? static_cast<Control*>(ui_.items.dbgItemEncargo)
+                                                         : layout_.VisibleItemGrid());
+    } else if (group == ui_.transport.dbgItemSemNF) {
+        FocusIfPossible(ui_.items.dbeVrNotaFisc);
+    } else if (group == ui_.pages.dbgContaPagar) {
+        if (!InEdit(data_.cdsContaPagar)) ShowRecordPageAt(AfterTotal(kind));
     }
 }
-
-} // namespace
 
 void KeyboardHook::OnMessage(Message& message, bool& /*handled*/) {
     if (message.kind != MessageKind::KeyDown) return;
-    Control* active = form_.ActiveControl();
-    if (!active || form_.App().ActiveForm() != &form_ || form_.App().IsCtrlDown() || message.shift.ctrl)
-        return;
-    const KeyContext c{form_, *active, form_.Header().CurrentType()};
+    support::TfrmPadrao& form = frame_.form;
+    Control* active = form.ActiveControl();
+    if (!active || form.App().ActiveForm() != &form || form.App().IsCtrlDown() || message.shift.ctrl) return;
+    const std::string& kind = header_.CurrentType();
     switch (message.key) {
     case key::Enter:
-        if (!active->IsRichText()) message.key = EnterRule(c);
+        if (!active->IsRichText()) message.key = EnterRule(*active, kind);
         return;
     case key::Tab:
-        if (OnDiscountColumn(c) && !OneOf(c.kind, {"07", "09", "10"})) message.key = key::Enter;
+        if (OnDiscountColumn(*active) && !OneOf(kind, {"07", "09", "10"})) message.key = key::Enter;
         return;
     case key::PageDown:
     case key::PageUp: {
-        if (form_.Branch().FiltroAtivo()) return;
+        if (branch_.FiltroAtivo()) return;
         const bool down = message.key == key::PageDown;
         message.key = key::None;
-        Control* group = GroupOf(form_, *active);
+        Control* group = GroupOf(*active);
         if (down)
-            PageDown(form_, group);
+            PageDown(group);
         else
-            PageUp(form_, group, c.kind);
+            PageUp(group, kind);
         return;
     }
     case key::Period:
     case key::Decimal:
-        if (form_.App().DecimalSeparator() == ',' && EditsFloat(*active)) message.key = key::Comma;
+        if (form.App().DecimalSeparator() == ',' && EditsFloat(*active)) message.key = key::Comma;
         return;
     default:
         break;
@@ -212,7 +213,7 @@ void KeyboardHook::OnMessage(Message& message, bool& /*handled*/) {
     if (active->IsGrid() || active->IsRichText()) return;
     if (message.key == key::Up) {
         message.key = key::None;
-        form_.SelectNext(false);
+        form.SelectNext(false);
     } else if (message.key == key::Down) {
         message.key = key::Tab;
     }
@@ -220,9 +221,9 @@ void KeyboardHook::OnMessage(Message& message, bool& /*handled*/) {
 
 void KeyboardHook::FormKeyDown(int& key, ShiftState shift) {
     if (key != key::F12 || shift.ctrl || shift.alt || shift.shift) return;
-    if (!ui_.medCdFilial->Enabled()) return;
+    if (!ui_.branch.medCdFilial->Enabled()) return;
     if (InEdit(data_.cdsNotaFiscal)) return;
-    FocusIfPossible(ui_.medCdFilial);
+    FocusIfPossible(ui_.branch.medCdFilial);
     key = key::None;
 }
 

@@ -2,6 +2,7 @@
 #include "dfe11000/module/subsystems.h"
 
 #include "dfe11000/dialogs/frm_almo_local.h"
+#include "dfe11000/dialogs/frm_filtro_nf_entrada.h"
 #include "dfe11000/dialogs/frm_insc_esta.h"
 #include "dfe11000/dialogs/frm_loc_prest_serv.h"
 #include "dfe11000/module/frm_lanc_nf_entrada.h"
@@ -25,6 +26,66 @@ ScreenLayout::Parts LayoutParts(TfrmLancNFEntrada& f, Subsystems& s) {
                    .items = f.ui,
                    .transport = f.ui},
             .header = s.header};
+}
+
+KeyboardHook::Parts KeysParts(TfrmLancNFEntrada& f, Subsystems& s) {
+    PostingDataSets& d = f.data;
+    return {.frame = f.frame,
+            .data = {.cdsRomaneioNF = d.cdsRomaneioNF,
+                     .cdsNotaFiscal = d.cdsNotaFiscal,
+                     .cdsItemProduto = d.cdsItemProduto,
+                     .cdsContaPagar = d.cdsContaPagar,
+                     .dtsRomaneioNF = d.dtsRomaneioNF},
+            .ui = {.branch = f.ui,
+                   .pages = f.ui,
+                   .header = f.ui,
+                   .document = f.ui,
+                   .items = f.ui,
+                   .transport = f.ui},
+            .header = s.header,
+            .branch = s.branch,
+            .layout = s.layout,
+            .loader = s.loader};
+}
+
+BranchPanel::Parts BranchParts(TfrmLancNFEntrada& f, Subsystems& s) {
+    PostingDataSets& d = f.data;
+    return {.frame = f.frame,
+            .data = {.cdsRomaneioNF = d.cdsRomaneioNF,
+                     .cdsParamDFE = d.cdsParamDFE,
+                     .dtsRomaneioNF = d.dtsRomaneioNF},
+            .ui = {.branch = f.ui, .commands = f.ui, .pages = f.ui, .document = f.ui},
+            .header = s.header,
+            .parameters = s.parameters,
+            .layout = s.layout,
+            .editing = s.editing,
+            .showFilter = [&f] { return CriaFiltroNFEntrada(f); }};
+}
+
+PostingList::Parts ListParts(TfrmLancNFEntrada& f, Subsystems& s) {
+    PostingDataSets& d = f.data;
+    return {.frame = f.frame,
+            .server = f.server,
+            .data = {.cdsRomaneioNF = d.cdsRomaneioNF,
+                     .cdsNotaFiscal = d.cdsNotaFiscal,
+                     .cdsItemNotaFisc = d.cdsItemNotaFisc,
+                     .cdsParamDFE = d.cdsParamDFE,
+                     .dtsRomaneioNF = d.dtsRomaneioNF},
+            .ui = {.branch = f.ui,
+                   .commands = f.ui,
+                   .pages = f.ui,
+                   .header = f.ui,
+                   .document = f.ui,
+                   .origin = f.ui,
+                   .items = f.ui,
+                   .transport = f.ui},
+            .lookups = f.lookups,
+            .header = s.header,
+            .origin = s.origin,
+            .layout = s.layout,
+            .branch = s.branch,
+            .loader = s.loader,
+            .editing = s.editing};
 }
 
 } // namespace
@@ -55,9 +116,9 @@ Subsystems::Subsystems(TfrmLancNFEntrada& form)
       transport(form),
       items({.frame = form.frame, .server = form.server, .data = {form.data.cdsRomaneioNF, form.data.cdsNotaFiscal, form.data.cdsItemProduto, form.data.cdsItemProdutoAux, form.data.cdsItemNotaFisc, form.data.cdsItemNFOrigem, form.data.cdsContaPagar, form.data.cdsTrabItProImpos, form.data.cdsNFRelacAF, form.data.cdsProdRelacServ, form.data.cdsProdXFornDF, form.data.cdsEtiqRegera, form.data.cdsProdFili, form.data.cdsVerifLote, form.data.cdsDadosLoteXML, form.data.cdsVd_QuantDev, form.data.cdsCustoCmpProd, form.data.cdsVerifNFImpAF, form.data.cdsVd_ProdAudit, form.data.cdsParamDFE, form.data.cdsParamForne, form.data.cdsParamGeral, form.data.dtsItemNFOrigem, form.data.dtsProdRelacServ}, .ui = form.ui, .commandUi = form.ui, .pageUi = form.ui, .headerUi = form.ui, .documentUi = form.ui, .originUi = form.ui, .lookups = form.lookups, .headerLookups = form.lookups, .postingLookups = form.lookups, .parameters = parameters, .header = header, .origin = origin, .taxes = taxes, .payables = payables, .errors = errors, .loader = loader, .posting = form}),
       layout(LayoutParts(form, *this)),
-      branch(form),
-      keys(form),
-      list(form),
+      branch(BranchParts(form, *this)),
+      keys(KeysParts(form, *this)),
+      list(ListParts(form, *this)),
       loader(form),
       editing(form),
       release({.frame = form.frame, .server = form.server, .data = {form.data.cdsRomaneioNF, form.data.cdsNotaFiscal, form.data.cdsParamDFE, form.data.cdsLiberacao}, .branchUi = form.ui, .documentUi = form.ui}),

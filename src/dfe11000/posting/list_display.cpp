@@ -1,11 +1,14 @@
 // How the list of postings shows a row: the status suffixes of the operation name, the posting text of the
 // navigator, and the list grid's cells (masks by person type, names by participant kind, blind entry).
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
-
-#include "dfe11000/module/module_helpers.h"
 #include "dfe11000/posting/posting_list.h"
+
+#include "dfe11000/module/frame_controls.h"
+#include "dfe11000/module/module_helpers.h"
+#include "dfe11000/module/module_state.h"
 #include "platform/core/text.h"
+#include "platform/data/data_source.h"
 #include "platform/ui/edit_mask.h"
+#include "support/btn_pesquisa.h"
 #include "support/consiste.h"
 
 namespace dfe::dfe11000 {
@@ -21,20 +24,20 @@ bool IsDocumentCell(const std::string& field) {
 std::string PostingList::TipoOperDisplayText() {
     std::string name = FieldText(data_.cdsRomaneioNF, "NMTIPOOPER");
     if (FieldText(data_.cdsRomaneioNF, "CDTIPOOPER") == "10") return name;
-    if (FieldText(data_.cdsRomaneioNF, "IDSTATUS") == "C") return name + form_.msgPadrao.Msg("NFCanc");
+    if (FieldText(data_.cdsRomaneioNF, "IDSTATUS") == "C") return name + frame_.form.msgPadrao.Msg("NFCanc");
     if (FieldText(data_.cdsRomaneioNF, "IDBLOQUEADO") == "S" &&
         FieldText(data_.cdsNotaFiscal, "IDDOCFINANC") != "L")
-        return name + form_.msgPadrao.Msg("NFBloq");
+        return name + frame_.form.msgPadrao.Msg("NFBloq");
     return name;
 }
 
 std::string PostingList::LancamentoDisplayText() {
-    std::string posting = form_.msgPadrao.Msg("NLanc") + FieldText(data_.cdsRomaneioNF, "NRLANCTONF") +
+    std::string posting = frame_.form.msgPadrao.Msg("NLanc") + FieldText(data_.cdsRomaneioNF, "NRLANCTONF") +
                           " - " + TipoOperDisplayText();
     const std::string status = FieldText(data_.cdsRomaneioNF, "IDSTATUS");
     if (status == "P" && FieldText(data_.cdsRomaneioNF, "IDNFDEVOOL") == "S")
-        return posting + form_.msgPadrao.Msg("NF_DevOL");
-    if (status == "D") return posting + form_.msgMensagensPadroes.Msg("NFDig");
+        return posting + frame_.form.msgPadrao.Msg("NF_DevOL");
+    if (status == "D") return posting + frame_.form.msgMensagensPadroes.Msg("NFDig");
     return posting;
 }
 
@@ -54,8 +57,8 @@ void PostingList::Wire() {
         text = displayText ? LancamentoDisplayText() : field.AsString();
     };
     data_.cdsRomaneioNF.AfterInsert = [this](DataSet&) { cdsRomaneioNFAfterInsert(); };
-    ui_.dbgPadrao->OnDrawColumnCell = [this](DBGrid&, Canvas& canvas, const Rect& rect, int,
-                                             GridColumn& column, GridDrawState state) {
+    ui_.pages.dbgPadrao->OnDrawColumnCell = [this](DBGrid&, Canvas& canvas, const Rect& rect, int,
+                                                   GridColumn& column, GridDrawState state) {
         dbgPadraoDrawColumnCell(canvas, rect, column, state);
     };
     // Opening a list with rows also scrolls to its first row: the row is handled once, there.
@@ -68,6 +71,15 @@ void PostingList::Wire() {
         if (stateChange) stateChange(source);
         dtsRomaneioNFStateChange();
     };
+}
+
+void PostingList::Find() {
+    Field* number = data_.cdsRomaneioNF.Active() ? data_.cdsRomaneioNF.FindField("NRINSJURNF") : nullptr;
+    const std::string mask = number ? number->EditMask() : std::string();
+    if (number) number->SetEditMask("");
+    const bool found = support::Procura(data_.cdsRomaneioNF, "Procurar");
+    if (number) number->SetEditMask(mask);
+    if (found) cdsRomaneioNFAfterOpen();
 }
 
 std::string PostingList::ListCellText(const GridColumn& column) {

@@ -1,14 +1,24 @@
 // The list of postings a filter asks for, and the screen state that goes with it.
+#include "dfe11000/posting/posting_list.h"
+
+#include "dfe11000/header/header_controls.h"
 #include "dfe11000/header/header_rules.h"
 #include "dfe11000/module/branch_panel.h"
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
+#include "dfe11000/module/frame_controls.h"
 #include "dfe11000/module/module_helpers.h"
 #include "dfe11000/posting/posting_editor.h"
-#include "dfe11000/posting/posting_list.h"
 #include "dfe11000/posting/posting_loader.h"
+#include "dfe11000/server/server_gateway.h"
+#include "platform/data/data_source.h"
 #include "support/zymora.h"
 
 namespace dfe::dfe11000 {
+
+PostingList::PostingList(const Parts& parts)
+    : frame_(parts.frame), server_(parts.server), data_(parts.data), ui_(parts.ui), lookups_(parts.lookups),
+      header_(parts.header), origin_(parts.origin), layout_(parts.layout), branch_(parts.branch),
+      loader_(parts.loader), editing_(parts.editing) {}
+
 void PostingList::GetRomaneioNF(const RomaneioFilter& filter, Form* busyOn) {
     RomaneioFilter call;
     const Variant answer = server_.Call(
@@ -23,40 +33,41 @@ void PostingList::GetRomaneioNF(const RomaneioFilter& filter, Form* busyOn) {
 }
 
 void PostingList::ShowFilteredList(const RomaneioFilter& filter, Form* busyOn) {
-    form_.Repaint();
-    form_.pgcPadrao.SetEnabled(true);
-    ui_.mnuFolhaDados->SetEnabled(true);
+    frame_.form.Repaint();
+    frame_.form.pgcPadrao.SetEnabled(true);
+    ui_.commands.mnuFolhaDados->SetEnabled(true);
     GetRomaneioNF(filter, busyOn);
 
     const bool empty = !data_.cdsRomaneioNF.Active() || data_.cdsRomaneioNF.IsEmpty();
     data_.dtsRomaneioNF->SetEnabled(true);
     if (!empty) {
-        form_.Editing().ControlaBotoes(*data_.dtsRomaneioNF);
-        ui_.panFilial->SetEnabled(true);
+        editing_.ControlaBotoes(*data_.dtsRomaneioNF);
+        ui_.branch.panFilial->SetEnabled(true);
         const bool choosable = !support::zymora::ModuFili();
-        for (Control* c : std::initializer_list<Control*>{ui_.medCdFilial, ui_.btpFilial, ui_.lblFilial})
+        for (Control* c : std::initializer_list<Control*>{ui_.branch.medCdFilial, ui_.branch.btpFilial,
+                                                          ui_.branch.lblFilial})
             c->SetEnabled(choosable);
-        form_.Header().ReopenTipoOperacForCurrent();
+        header_.ReopenTipoOperacForCurrent();
     }
     ShowListPage();
-    if (!empty) FocusIfPossible(ui_.dbgPadrao);
-    form_.tshFormulario.SetEnabled(true);
-    ui_.mnuFormulario->SetEnabled(true);
+    if (!empty) FocusIfPossible(ui_.pages.dbgPadrao);
+    frame_.form.tshFormulario.SetEnabled(true);
+    ui_.commands.mnuFormulario->SetEnabled(true);
     EnableInstallmentsForList();
     if (empty) DisableForEmptyList();
-    EnableCommand(form_.mnuIncluir, form_.sbtIncluir, true);
-    form_.Branch().boFiltroConfirmado = true;
+    EnableCommand(frame_.form.mnuIncluir, frame_.form.sbtIncluir, true);
+    branch_.ConfirmFilter();
 }
 
 void PostingList::PrepareIncludeFromFilter() {
     data_.dtsRomaneioNF->SetEnabled(true);
-    form_.Repaint();
-    form_.pgcPadrao.SetEnabled(true);
+    frame_.form.Repaint();
+    frame_.form.pgcPadrao.SetEnabled(true);
     ShowListPage();
-    form_.tshFormulario.SetEnabled(true);
-    ui_.mnuFormulario->SetEnabled(true);
+    frame_.form.tshFormulario.SetEnabled(true);
+    ui_.commands.mnuFormulario->SetEnabled(true);
     EnableInstallmentsForList();
-    EnableCommand(form_.mnuIncluir, form_.sbtIncluir, true);
+    EnableCommand(frame_.form.mnuIncluir, frame_.form.sbtIncluir, true);
     DisableForEmptyList();
     // A list never loaded has nothing to empty until its fields are declared.
     DataSet& list = data_.cdsRomaneioNF;
@@ -64,42 +75,42 @@ void PostingList::PrepareIncludeFromFilter() {
         list.EmptyDataSet();
     else if (list.FieldCount() > 0)
         list.CreateDataSet();
-    form_.Branch().boFiltroConfirmado = true;
-    form_.Branch().boIncluiAposFiltro = true;
+    branch_.ConfirmFilter();
+    branch_.IncludeAfterFilter();
 }
 
 // The list page with its page handling, as the clerk's change of page runs it.
 void PostingList::ShowListPage() {
-    form_.pgcPadrao.SetActivePage(&form_.tshFolhaDados);
-    form_.Loader().pgcPadraoChange();
+    frame_.form.pgcPadrao.SetActivePage(&frame_.form.tshFolhaDados);
+    loader_.pgcPadraoChange();
 }
 
 // The installment treatment is a parameter of the branch; the list row says whether its type uses them.
 void PostingList::EnableInstallmentsForList() {
     const std::string treatment = FieldText(data_.cdsParamDFE, "IDTRATAVENC");
     const bool installments = FieldText(data_.cdsRomaneioNF, "IDUTILVENC") != "N" && treatment != "N";
-    ui_.tshVencimento->SetEnabled(installments);
-    ui_.dbgContaPagar->SetReadOnly(treatment == "M");
-    ui_.mnuVencimentos->SetEnabled(installments);
+    ui_.pages.tshVencimento->SetEnabled(installments);
+    ui_.pages.dbgContaPagar->SetReadOnly(treatment == "M");
+    ui_.commands.mnuVencimentos->SetEnabled(installments);
 }
 
 void PostingList::DisableForEmptyList() {
     DisableRowCommandsAndPages();
-    FocusIfPossible(&form_.pgcPadrao);
+    FocusIfPossible(&frame_.form.pgcPadrao);
 }
 
 void PostingList::DisableRowCommandsAndPages() {
-    EnableCommand(form_.mnuAlterar, form_.sbtAlterar, false);
-    EnableCommand(form_.mnuExcluir, form_.sbtExcluir, false);
-    EnableCommand(form_.mnuProcurar, form_.sbtProcurar, false);
-    EnableCommand(form_.mnuVerificar, form_.sbtVerificar, false);
-    form_.tshFolhaDados.SetEnabled(false);
-    form_.tshFormulario.SetEnabled(false);
-    ui_.tshVencimento->SetEnabled(false);
-    ui_.mnuFormulario->SetEnabled(false);
-    ui_.mnuFolhaDados->SetEnabled(false);
-    ui_.mnuVencimentos->SetEnabled(false);
-    ui_.mnuFolhaDados->SetChecked(true);
+    EnableCommand(frame_.form.mnuAlterar, frame_.form.sbtAlterar, false);
+    EnableCommand(frame_.form.mnuExcluir, frame_.form.sbtExcluir, false);
+    EnableCommand(frame_.form.mnuProcurar, frame_.form.sbtProcurar, false);
+    EnableCommand(frame_.form.mnuVerificar, frame_.form.sbtVerificar, false);
+    frame_.form.tshFolhaDados.SetEnabled(false);
+    frame_.form.tshFormulario.SetEnabled(false);
+    ui_.pages.tshVencimento->SetEnabled(false);
+    ui_.commands.mnuFormulario->SetEnabled(false);
+    ui_.commands.mnuFolhaDados->SetEnabled(false);
+    ui_.commands.mnuVencimentos->SetEnabled(false);
+    ui_.commands.mnuFolhaDados->SetChecked(true);
 }
 
 } // namespace dfe::dfe11000

@@ -15,7 +15,9 @@ void PostingLoader::Wire() {
     form_.pgcPadrao.OnEnter = [this](Component&) { pgcPadraoEnter(); };
     ui_.mnuFolhaDados->OnClick = [this](Component&) { mnuFolhaDadosClick(); };
     ui_.mnuFormulario->OnClick = [this](Component&) { mnuFormularioClick(); };
-    ui_.dbgPadrao->OnDblClick = [this](Component&) { OpenListedPosting(form_); };
+    ui_.dbgPadrao->OnDblClick = [this](Component&) {
+        OpenListedPosting(data_.cdsRomaneioNF, *this, form_.Header(), ui_);
+    };
 }
 
 void PostingLoader::pgcPadraoEnter() {

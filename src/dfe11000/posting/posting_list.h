@@ -3,21 +3,70 @@
 // The list of postings: loading it for a filter, the screen following the list row, the list's display
 // texts and cell drawing, and the search in the list.
 
-#include "dfe11000/module/module_part.h"
+#include "dfe11000/module/module_frame.h"
 #include "dfe11000/posting/romaneio_filter.h"
 #include "platform/ui/db_grid.h"
 
 #include <string>
 
 namespace dfe {
+class DataSet;
+class DataSource;
 class Form;
-}
+} // namespace dfe
 
 namespace dfe::dfe11000 {
 
-class PostingList : public ModulePart {
+class BranchPanel;
+class HeaderRules;
+class OriginRules;
+class PostingEditor;
+class PostingLoader;
+class ScreenLayout;
+class ServerGateway;
+struct BranchPanelControls;
+struct CommandControls;
+struct DocumentControls;
+struct HeaderControls;
+struct HeaderLookups;
+struct ItemControls;
+struct OriginControls;
+struct PageControls;
+struct TransportControls;
+
+class PostingList {
 public:
-    explicit PostingList(TfrmLancNFEntrada& form) : ModulePart(form) {}
+    struct Data {
+        DataSet& cdsRomaneioNF;
+        DataSet& cdsNotaFiscal;
+        DataSet& cdsItemNotaFisc;
+        DataSet& cdsParamDFE;
+        DataSource*& dtsRomaneioNF;
+    };
+    struct Ui {
+        BranchPanelControls& branch;
+        CommandControls& commands;
+        PageControls& pages;
+        HeaderControls& header;
+        DocumentControls& document;
+        OriginControls& origin;
+        ItemControls& items;
+        TransportControls& transport;
+    };
+    struct Parts {
+        ModuleFrame& frame;
+        ServerGateway& server;
+        Data data;
+        Ui ui;
+        HeaderLookups& lookups;
+        HeaderRules& header;
+        OriginRules& origin;
+        ScreenLayout& layout;
+        BranchPanel& branch;
+        PostingLoader& loader;
+        PostingEditor& editing;
+    };
+    explicit PostingList(const Parts& parts);
     void Wire();
 
     // Loads the list of postings the filter asks for into cdsRomaneioNF; the busy animation shows on
@@ -31,9 +80,6 @@ public:
 
     // The screen follows the list row: run after the list opens and after every move to another row.
     void cdsRomaneioNFAfterOpen();
-    void dtsRomaneioNFStateChange();
-    void cdsRomaneioNFAfterInsert();
-    // A return whose items come from origin documents.
     // The row's items page and caption, reversal text and transport page, by the current operation type.
     void ShowRowOperationType();
     // The company lookup follows the list row's company.
@@ -43,14 +89,15 @@ public:
     // Nothing but a new posting can be done: the row commands and the pages off, the list page marked.
     void DisableRowCommandsAndPages();
 
+private:
+    void dtsRomaneioNFStateChange();
+    void cdsRomaneioNFAfterInsert();
     // Display texts of the list row: the operation name with the status suffix, and the posting text.
     std::string TipoOperDisplayText();
     std::string LancamentoDisplayText();
     // The text the list grid shows in a cell of the current row.
     std::string ListCellText(const GridColumn& column);
     void dbgPadraoDrawColumnCell(Canvas& canvas, const Rect& rect, GridColumn& column, GridDrawState state);
-
-private:
     void ShowRowParticipant();
     void ShowRowCommands();
     void LoadRowRelatedDocuments();
@@ -60,6 +107,18 @@ private:
     void EnableInstallmentsForList();
     void DisableForEmptyList();
     void ShowListPage();
+
+    ModuleFrame& frame_;
+    ServerGateway& server_;
+    Data data_;
+    Ui ui_;
+    HeaderLookups& lookups_;
+    HeaderRules& header_;
+    OriginRules& origin_;
+    ScreenLayout& layout_;
+    BranchPanel& branch_;
+    PostingLoader& loader_;
+    PostingEditor& editing_;
 };
 
 } // namespace dfe::dfe11000
