@@ -4,7 +4,12 @@
 #include "dfe11000/dialogs/frm_almo_local.h"
 #include "dfe11000/dialogs/frm_insc_esta.h"
 #include "dfe11000/dialogs/frm_loc_prest_serv.h"
+#include "dfe11000/dialogs/frm_almo_local.h"
+#include "dfe11000/dialogs/frm_insc_esta.h"
+#include "dfe11000/dialogs/frm_loc_prest_serv.h"
 #include "dfe11000/module/frm_lanc_nf_entrada.h"
+#include "dfe11000/module/pending.h"
+#include "dfe11000/server/inventory_check.h"
 #include "dfe11000/server/inventory_check.h"
 
 namespace dfe::dfe11000 {
@@ -28,7 +33,22 @@ Subsystems::Subsystems(TfrmLancNFEntrada& form)
               .checkInventory = [&form](const std::string& branchCode, DateTime date) {
                   ValidaInventario(form, branchCode, date);
               }}),
-      document(form),
+      document({.frame = form.frame,
+                .data = {.cdsRomaneioNF = form.data.cdsRomaneioNF, .cdsNotaFiscal = form.data.cdsNotaFiscal,
+                         .cdsItemProduto = form.data.cdsItemProduto, .cdsModDocFisc = form.data.cdsModDocFisc,
+                         .cdsConForn = form.data.cdsConForn, .cdsConfNumClie = form.data.cdsConfNumClie,
+                         .cdsConfNumFil = form.data.cdsConfNumFil, .cdsParamDFE = form.data.cdsParamDFE,
+                         .cdsParamForne = form.data.cdsParamForne},
+                .ui = form.ui, .branchUi = form.ui, .pageUi = form.ui, .headerUi = form.ui, .originUi = form.ui,
+                .transportUi = form.ui, .itemUi = form.ui,
+                .lookups = form.lookups, .server = form.server,
+                .parameters = parameters, .loader = loader, .editing = editing, .header = header,
+                .participants = participants, .charges = charges, .release = release,
+                .filterDialog = [&form] { return form.frmFiltroNFEntrada.get(); },
+                .confirmStockRelease = [&form](const std::string& branchCode, bool& released, DateTime entry) {
+                    Confirma_Liberacao(form, branchCode, released, entry);
+                },
+                .fillFromNFe = [&form] { GetNFE(form); }}),
       accessKey(form),
       origin(form),
       participants(form),
