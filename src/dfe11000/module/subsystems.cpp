@@ -7,7 +7,12 @@
 #include "dfe11000/dialogs/frm_almo_local.h"
 #include "dfe11000/dialogs/frm_insc_esta.h"
 #include "dfe11000/dialogs/frm_loc_prest_serv.h"
+#include "dfe11000/dialogs/frm_almo_local.h"
+#include "dfe11000/dialogs/frm_insc_esta.h"
+#include "dfe11000/dialogs/frm_loc_prest_serv.h"
 #include "dfe11000/module/frm_lanc_nf_entrada.h"
+#include "dfe11000/module/pending.h"
+#include "dfe11000/server/inventory_check.h"
 #include "dfe11000/module/pending.h"
 #include "dfe11000/server/inventory_check.h"
 #include "dfe11000/server/inventory_check.h"
@@ -49,7 +54,15 @@ Subsystems::Subsystems(TfrmLancNFEntrada& form)
                     Confirma_Liberacao(form, branchCode, released, entry);
                 },
                 .fillFromNFe = [&form] { GetNFE(form); }}),
-      accessKey(form),
+      accessKey({.frame = form.frame,
+                 .data = {.cdsRomaneioNF = form.data.cdsRomaneioNF, .cdsNotaFiscal = form.data.cdsNotaFiscal,
+                          .cdsModDocFisc = form.data.cdsModDocFisc, .cdsVdCAcesso = form.data.cdsVdCAcesso,
+                          .cdsVdEmissaoXML = form.data.cdsVdEmissaoXML, .cdsCFOPXML = form.data.cdsCFOPXML,
+                          .cdsParamDFE = form.data.cdsParamDFE, .cdsParamForne = form.data.cdsParamForne,
+                          .cdsParamGeral = form.data.cdsParamGeral},
+                 .documentUi = form.ui, .headerUi = form.ui,
+                 .lookups = form.lookups, .server = form.server,
+                 .parameters = parameters, .loader = loader, .header = header, .participants = participants}),
       origin(form),
       participants(form),
       transport(form),
