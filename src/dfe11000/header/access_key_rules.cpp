@@ -1,12 +1,15 @@
 #include "dfe11000/header/access_key_rules.h"
 
+#include "dfe11000/header/header_controls.h"
+#include "dfe11000/header/header_lookups.h"
 #include "dfe11000/header/header_rules.h"
 #include "dfe11000/header/participant_rules.h"
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
+#include "dfe11000/module/module_frame.h"
 #include "dfe11000/module/module_helpers.h"
 #include "dfe11000/posting/editing_helpers.h"
 #include "dfe11000/posting/posting_loader.h"
 #include "dfe11000/server/module_parameters.h"
+#include "dfe11000/server/server_gateway.h"
 #include "platform/core/abort.h"
 #include "platform/core/nfe_access_key.h"
 #include "platform/core/text.h"
@@ -63,15 +66,22 @@ std::string DayText(const DataSet& ds, const char* name) {
 
 } // namespace
 
-AccessKeyRules::AccessKeyRules(TfrmLancNFEntrada& form) : ModulePart(form) {
-    form_.msgPadrao.AddLines(kMessages);
+AccessKeyRules::AccessKeyRules(Parts parts)
+    : frame_(parts.frame), data_(parts.data), documentUi_(parts.documentUi), headerUi_(parts.headerUi),
+      lookups_(parts.lookups), server_(parts.server), parameters_(parts.parameters), loader_(parts.loader),
+      header_(parts.header), participants_(parts.participants) {
+    frame_.form.msgPadrao.AddLines(kMessages);
 }
 
 void AccessKeyRules::Wire() {
-    ui_.dbeChaveAcesso->OnExit = [this](Component&) { dbeChaveAcessoExit(); };
-    ui_.dbeChavePServ->OnExit = [this](Component&) { dbeChavePServExit(); };
-    ui_.dbeChaveAcesso->OnKeyPress = [this](Component&, char32_t& key) { dbeChaveAcessoKeyPress(key); };
-    ui_.dbeChaveAcesso->OnKeyDown = [this](Component&, int& key, ShiftState) { dbeChaveAcessoKeyDown(key); };
+    documentUi_.dbeChaveAcesso->OnExit = [this](Component&) { dbeChaveAcessoExit(); };
+    documentUi_.dbeChavePServ->OnExit = [this](Component&) { dbeChavePServExit(); };
+    documentUi_.dbeChaveAcesso->OnKeyPress = [this](Component&, char32_t& key) {
+        dbeChaveAcessoKeyPress(key);
+    };
+    documentUi_.dbeChaveAcesso->OnKeyDown = [this](Component&, int& key, ShiftState) {
+        dbeChaveAcessoKeyDown(key);
+    };
     data_.cdsNotaFiscal.FieldByName("DTHRPROTOCOLNFE").OnGetText = [](Field& field, std::string& text,
                                                                       bool displayText) {
         cdsNotaFiscalDTHRPROTOCOLNFEGetText(field, text, displayText);
@@ -110,28 +120,29 @@ void AccessKeyRules::cdsNotaFiscalDTHRPROTOCOLNFEGetText(const Field& field, std
 
 void AccessKeyRules::Vd_ChaveAcesso() {
     if (!InEdit(data_.cdsNotaFiscal)) return;
-    const OperationType type = form_.Header().TipoOper();
+    const OperationType type = header_.TipoOper();
     if (type.IDNFPRESTSERV == "S") {
         try {
-            form_.Participants().RefreshSupplierParams();
-            if (KeyMandatory(type) && support::EmptyString(ui_.dbeChavePServ->Text())) Refuse("ChavePS_Inf");
+            participants_.RefreshSupplierParams();
+            if (KeyMandatory(type) && support::EmptyString(documentUi_.dbeChavePServ->Text()))
+                Refuse("ChavePS_Inf");
         } catch (...) {
-            FocusIfPossible(ui_.dbeChavePServ);
+            FocusIfPossible(documentUi_.dbeChavePServ);
             throw;
         }
         return;
     }
     try {
-        CheckKey(ui_.dbeChaveAcesso->Text(), type);
+        CheckKey(documentUi_.dbeChaveAcesso->Text(), type);
     } catch (...) {
         ShowRecordPage();
-        FocusIfPossible(ui_.dbeChaveAcesso);
+        FocusIfPossible(documentUi_.dbeChaveAcesso);
         throw;
     }
 }
 
 void AccessKeyRules::CheckKey(const std::string& key, const OperationType& type) {
-    form_.Participants().RefreshSupplierParams();
+    participants_.RefreshSupplierParams();
     const bool brazilian = KeyValidatedInCountry();
     const bool empty = support::EmptyString(key);
     if (!empty && brazilian) {
@@ -155,7 +166,7 @@ std::string AccessKeyRules::SupplierParam(const char* name) const {
 
 bool AccessKeyRules::KeyValidatedInCountry() {
     // A closed registration lookup would read as no country and silently switch every check off.
-    if (!lookups_.qryInscrEstad.Active()) form_.Header().ReopenInscrEstad();
+    if (!lookups_.qryInscrEstad.Active()) header_.ReopenInscrEstad();
     db::TADOIBQuery& country = lookups_.qryPais;
     country.Close();
     country.ParamByName("P_CDPAIS") = Variant(FieldText(lookups_.qryInscrEstad, "CDPAIS"));
@@ -179,7 +190,8 @@ void AccessKeyRules::CheckOtherPostings(const std::string& key) {
 void AccessKeyRules::CompareWithHeader(const std::string& key) {
     const std::optional<nfe::AccessKeyParts> parts = nfe::SplitAccessKey(key);
     if (!parts) Refuse("Chave_Inv");
-    if (support::Ajusta(parts->series, kSeriesWidth) != support::Ajusta(ui_.dbeSerie->Text(), kSeriesWidth))
+    if (support::Ajusta(parts->series, kSeriesWidth) !=
+        support::Ajusta(documentUi_.dbeSerie->Text(), kSeriesWidth))
         Refuse("Chave_Inv");
     // Without an issue date yet (blind entry) there is nothing to compare; the date's own rule asks for it.
     const Field* issue = data_.cdsNotaFiscal.FindField("DTEMISSAO");
@@ -188,12 +200,12 @@ void AccessKeyRules::CompareWithHeader(const std::string& key) {
         if (parts->month != date.Format("mm") || parts->year != date.Format("yy")) Refuse("Chave_Inv");
     }
     if (SupplierParam("IDVERINSFORCHNFE") == "S") {
-        std::string issuer = ui_.dbeNrInsJurNF->Text();
+        std::string issuer = headerUi_.dbeNrInsJurNF->Text();
         std::erase_if(issuer, [](char c) { return c == '.' || c == '/' || c == '-'; });
         // A CPF issuer's key carries the eleven digits left-padded with zeros.
         if (parts->issuer != text::PadLeft(text::Upper(issuer), kIssuerWidth, '0')) Refuse("Chave_Inv");
     }
-    const std::string number = ui_.dbeNumero->Text();
+    const std::string number = documentUi_.dbeNumero->Text();
     if (!support::EmptyString(number) &&
         support::Ajusta(parts->number, kNumberWidth) != support::Ajusta(number, kNumberWidth))
         Refuse("Chave_Inv");
@@ -214,8 +226,8 @@ std::string AccessKeyRules::ManifestationCode(const std::string& key) {
 
 void AccessKeyRules::CheckManifestation(const std::string& key) {
     const std::string code = ManifestationCode(key);
-    if (code == "2" || code == "3") Refuse("Bloq_Inc", form_.msgPadrao.Msg("Manif" + code));
-    if (code == "5" || code == "6") Refuse("BloqManif_Inc", form_.msgPadrao.Msg("Manif" + code));
+    if (code == "2" || code == "3") Refuse("Bloq_Inc", frame_.form.msgPadrao.Msg("Manif" + code));
+    if (code == "5" || code == "6") Refuse("BloqManif_Inc", frame_.form.msgPadrao.Msg("Manif" + code));
 }
 
 bool AccessKeyRules::KeyMandatory(const OperationType& type) const {
@@ -230,12 +242,12 @@ bool AccessKeyRules::KeyMandatory(const OperationType& type) const {
 void AccessKeyRules::Vd_DataEmissXML() {
     DataSet& nf = data_.cdsNotaFiscal;
     if (!InEdit(nf)) return;
-    DBDateEdit& issueEdit = *ui_.dbdDtEmissao;
+    DBDateEdit& issueEdit = *documentUi_.dbdDtEmissao;
     const TypedDate typed = ReadTypedDate(issueEdit.EditText());
     if (typed.blank) {
         ShowRecordPage();
         FocusIfPossible(&issueEdit);
-        support::MensErro(form_.msgPadrao, "DtEmis_Inf", true);
+        support::MensErro(frame_.form.msgPadrao, "DtEmis_Inf", true);
     }
     if (!issueEdit.Enabled()) return;
     try {
@@ -246,7 +258,7 @@ void AccessKeyRules::Vd_DataEmissXML() {
         // No stored XML counts as another date.
         const std::string stored = DayText(data_.cdsVdEmissaoXML, "DTEMISSAO");
         if (stored.empty() || stored != DayText(nf, "DTEMISSAO"))
-            support::MensErro(form_.msgPadrao, "DtEmis_XML", true);
+            support::MensErro(frame_.form.msgPadrao, "DtEmis_XML", true);
     } catch (const Abort&) {
         throw;
     } catch (const ScriptFailure&) {
@@ -260,26 +272,26 @@ void AccessKeyRules::Vd_CFOPXML_TIPOOPER() {
     const DataSet& nf = data_.cdsNotaFiscal;
     if (FieldText(nf, "IDNFGERADAVIAXML") != "S" || support::EmptyString(FieldText(nf, "NRACESSONFE")))
         return;
-    if (!data_.cdsParamGeral.Active()) form_.Parameters().GetParamGeral();
+    if (!data_.cdsParamGeral.Active()) parameters_.GetParamGeral();
     if (FieldText(data_.cdsParamGeral, "IDUTCFOPXMLLANNF") != "S") return;
-    if (form_.Header().TipoOper().IDCMPVNDBONI == "S") return;
+    if (header_.TipoOper().IDCMPVNDBONI == "S") return;
     data_.cdsCFOPXML.SetData(server_.Call(server_.netLancNFEntrada, "GetVd_CFOPXML_TIPOOPER",
                                           net::CallArgs()
                                               .Str(FieldText(nf, "NRACESSONFE"))
                                               .Str(FieldText(nf, "CDTIPOOPER"))
                                               .Str(FieldText(nf, "CDFILIRECE"))));
-    if (!data_.cdsCFOPXML.IsEmpty()) support::MensErro(form_.msgPadrao, "Cfop_TipoOper", true);
+    if (!data_.cdsCFOPXML.IsEmpty()) support::MensErro(frame_.form.msgPadrao, "Cfop_TipoOper", true);
 }
 
 void AccessKeyRules::ShowRecordPage() {
-    if (form_.pgcPadrao.ActivePage() == &form_.tshFormulario) return;
-    form_.pgcPadrao.SetActivePage(&form_.tshFormulario);
-    form_.Loader().pgcPadraoChange();
+    if (frame_.form.pgcPadrao.ActivePage() == &frame_.form.tshFormulario) return;
+    frame_.form.pgcPadrao.SetActivePage(&frame_.form.tshFormulario);
+    loader_.pgcPadraoChange();
 }
 
 void AccessKeyRules::Refuse(const char* code, const std::string& value) {
     support::CurrentDialogs().ShowError(
-        ErrorRequest{FillPercentS(form_.msgPadrao.Msg(code), value), {}, code});
+        ErrorRequest{FillPercentS(frame_.form.msgPadrao.Msg(code), value), {}, code});
     ThrowAbort();
 }
 

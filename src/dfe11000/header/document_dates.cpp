@@ -2,12 +2,14 @@
 #include "dfe11000/closing/release_rules.h"
 #include "dfe11000/header/document_rules.h"
 #include "dfe11000/header/entry_date_rule.h"
+#include "dfe11000/header/header_controls.h"
 #include "dfe11000/header/header_rules.h"
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
+#include "dfe11000/items/item_controls.h"
+#include "dfe11000/module/frame_controls.h"
+#include "dfe11000/module/module_frame.h"
 #include "dfe11000/module/module_helpers.h"
-#include "dfe11000/module/pending.h"
+#include "dfe11000/module/module_state.h"
 #include "dfe11000/posting/posting_loader.h"
-#include "dfe11000/server/inventory_check.h"
 #include "dfe11000/server/module_parameters.h"
 #include "platform/core/abort.h"
 #include "platform/core/text.h"
@@ -56,7 +58,7 @@ void DocumentRules::Vd_DataEmiss(bool required) {
     }
     if (!issueEdit.Enabled()) return;
     if (!issue.valid) {
-        form_.Loader().ShowRecordPage();
+        loader_.ShowRecordPage();
         RefuseInvalidDate(issueEdit);
     }
     const TypedDate entry = ReadTypedDate(ui_.dbdEntrSaid->EditText());
@@ -67,27 +69,27 @@ void DocumentRules::Vd_DataEmiss(bool required) {
                        IntegerOrNull(data_.cdsParamDFE, "NRDIASAVISDTEMI"));
     if (verdict == IssueDateVerdict::Blocked) RefuseOnRecordPage(&issueEdit, "DtEmis_Bloq");
     if (verdict != IssueDateVerdict::Questioned || st.boAvisDtEmis) return;
-    const int answer =
-        support::MsgAlertEx(form_.msgPadrao.Msg("DtEmis_Avis"), DialogType::Confirmation,
-                            {form_.msgPadrao.Msg("Sim"), form_.msgPadrao.Msg("Nao")}, "DtEmis_Avis");
+    const int answer = support::MsgAlertEx(
+        frame_.form.msgPadrao.Msg("DtEmis_Avis"), DialogType::Confirmation,
+        {frame_.form.msgPadrao.Msg("Sim"), frame_.form.msgPadrao.Msg("Nao")}, "DtEmis_Avis");
     if (answer == kFirstCustomAnswer) {
         st.boAvisDtEmis = true;
     } else {
         // Not a refusal: the clerk goes back to the date, the caller goes on.
-        form_.Loader().ShowRecordPage();
+        loader_.ShowRecordPage();
         FocusIfPossible(&issueEdit);
     }
 }
 
 DateTime DocumentRules::ProcessingDate(bool reload) {
     if (reload) {
-        form_.Parameters().ReloadParamDFE(ui_.medCdFilial->Text());
+        parameters_.ReloadParamDFE(branchUi_.medCdFilial->Text());
         const Field* processing =
             data_.cdsParamDFE.Active() ? data_.cdsParamDFE.FindField("DTPROCESSA") : nullptr;
         return processing ? processing->AsDateTime().DatePart() : DateTime();
     }
     const std::string branch =
-        support::zymora::ModuFili() ? support::zymora::FiliProc() : ui_.medCdFilial->Text();
+        support::zymora::ModuFili() ? support::zymora::FiliProc() : branchUi_.medCdFilial->Text();
     return support::zymora::DataProc(branch).DatePart();
 }
 
@@ -103,7 +105,7 @@ void DocumentRules::Vd_DataEntr(bool required, bool reload) {
             if (required) Refuse(&entryEdit, "DtEntr_Inf");
         } else if (!required || entryEdit.Enabled()) {
             if (!entry.valid) RefuseInvalidDate(entryEdit);
-            form_.Parameters().GetParamDFE(ui_.medCdFilial->Text());
+            parameters_.GetParamDFE(branchUi_.medCdFilial->Text());
             if (const char* code = EntryDateRefusal(EntryDateParamsOf(data_.cdsParamDFE), processing,
                                                     entry.date, st.boAltLiberacao))
                 Refuse(&entryEdit, code);
@@ -119,13 +121,13 @@ void DocumentRules::Vd_DataEntr(bool required, bool reload) {
                 Refuse(&entryEdit, "DtEnt_Inv");
         }
         if (!FieldText(nf, "DTENTRSAID").empty())
-            Confirma_Liberacao(server_, ui_.medCdFilial->Text(), st.boAltLiberacao,
-                               nf.FieldByName("DTENTRSAID").AsDateTime());
+            confirmStockRelease_(branchUi_.medCdFilial->Text(), st.boAltLiberacao,
+                                 nf.FieldByName("DTENTRSAID").AsDateTime());
         nf.FieldByName("DTLANCAMENNF").SetAsDateTime(processing);
     } catch (...) {
-        form_.Loader().ShowRecordPage();
+        loader_.ShowRecordPage();
         FocusIfPossible(&entryEdit);
-        form_.Repaint();
+        frame_.form.Repaint();
         throw;
     }
 }
@@ -133,13 +135,13 @@ void DocumentRules::Vd_DataEntr(bool required, bool reload) {
 void DocumentRules::Vd_ValorNF() {
     if (!InEdit(data_.cdsNotaFiscal)) return;
     const Field& value = data_.cdsNotaFiscal.FieldByName("VRNOTAFISC");
-    const bool empty = value.IsNull() || text::Trim(ui_.dbeVrNotaFisc->Text()).empty();
-    const char* code = empty                                                         ? "VrNF_inf"
-                       : value.AsFloat() < 0 && form_.Header().CurrentType() != "03" ? "VrNF_menor"
-                                                                                     : nullptr;
+    const bool empty = value.IsNull() || text::Trim(itemUi_.dbeVrNotaFisc->Text()).empty();
+    const char* code = empty                                                  ? "VrNF_inf"
+                       : value.AsFloat() < 0 && header_.CurrentType() != "03" ? "VrNF_menor"
+                                                                              : nullptr;
     if (code) {
-        form_.Loader().ShowRecordPage();
-        Refuse(ui_.dbeVrNotaFisc, code);
+        loader_.ShowRecordPage();
+        Refuse(itemUi_.dbeVrNotaFisc, code);
     }
 }
 
@@ -161,7 +163,7 @@ void DocumentRules::dbdEntrSaidExit() {
     const TypedDate typed = ReadTypedDate(ui_.dbdEntrSaid->EditText());
     const bool changed = InEdit(data_.cdsNotaFiscal) &&
                          (typed.blank != entryOnEnter_.blank || typed.date != entryOnEnter_.date);
-    if (HeaderBeingChanged() && Cli_dfe11000().boAlteraLib && changed) form_.Release().Verif_Liberacao();
+    if (HeaderBeingChanged() && Cli_dfe11000().boAlteraLib && changed) release_.Verif_Liberacao();
     Vd_DataEntr(false, false);
     if (!changed) return;
     // Asked once per change of the date, not again on every exit.
@@ -170,14 +172,14 @@ void DocumentRules::dbdEntrSaidExit() {
 }
 
 void DocumentRules::Vd_Datas(DateEdit& start, DateEdit& end) {
-    const std::string label = form_.msgPadrao.Msg(start.Name());
+    const std::string label = frame_.form.msgPadrao.Msg(start.Name());
     auto refuse = [&](Control& focus, const char* code, std::string text) {
         if (focus.CanFocus()) focus.SetFocus();
         support::CurrentDialogs().ShowError(ErrorRequest{std::move(text), {}, code});
         ThrowAbort();
     };
     auto coded = [&](Control& focus, const char* code) {
-        refuse(focus, code, Fill(form_.msgPadrao.Msg(code), {label, label}));
+        refuse(focus, code, Fill(frame_.form.msgPadrao.Msg(code), {label, label}));
     };
     const TypedDate first = ReadTypedDate(start.EditText());
     const TypedDate last = ReadTypedDate(end.EditText());

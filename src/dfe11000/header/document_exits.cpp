@@ -1,12 +1,16 @@
 // The document identity's events, the refusals its rules share, and the exits of the panels that hold the
 // series and number, the dates and the whole issue panel.
 #include "dfe11000/header/document_rules.h"
+#include "dfe11000/header/header_controls.h"
+#include "dfe11000/header/header_lookups.h"
 #include "dfe11000/header/header_rules.h"
 #include "dfe11000/header/participant_rules.h"
 #include "dfe11000/items/charges.h"
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
+#include "dfe11000/items/item_controls.h"
+#include "dfe11000/module/frame_controls.h"
+#include "dfe11000/module/module_frame.h"
 #include "dfe11000/module/module_helpers.h"
-#include "dfe11000/module/pending.h"
+#include "dfe11000/module/module_state.h"
 #include "dfe11000/posting/posting_editor.h"
 #include "dfe11000/posting/posting_loader.h"
 #include "platform/core/abort.h"
@@ -48,8 +52,15 @@ const std::vector<std::string> kMessages = {
 
 } // namespace
 
-DocumentRules::DocumentRules(TfrmLancNFEntrada& form) : ModulePart(form) {
-    form_.msgPadrao.AddLines(kMessages);
+DocumentRules::DocumentRules(Parts parts)
+    : frame_(parts.frame), data_(parts.data), ui_(parts.ui), branchUi_(parts.branchUi), pageUi_(parts.pageUi),
+      headerUi_(parts.headerUi), originUi_(parts.originUi), transportUi_(parts.transportUi),
+      itemUi_(parts.itemUi), lookups_(parts.lookups), server_(parts.server), parameters_(parts.parameters),
+      loader_(parts.loader), editing_(parts.editing), header_(parts.header),
+      participants_(parts.participants), charges_(parts.charges), release_(parts.release),
+      filterDialog_(std::move(parts.filterDialog)),
+      confirmStockRelease_(std::move(parts.confirmStockRelease)), fillFromNFe_(std::move(parts.fillFromNFe)) {
+    frame_.form.msgPadrao.AddLines(kMessages);
 }
 
 void DocumentRules::Wire() {
@@ -62,7 +73,7 @@ void DocumentRules::Wire() {
     ui_.dbeSerie->OnExit = [this](Component&) { dbeSerieExit(); };
     ui_.dbeSerie->OnChange = [this](Component&) { dbeSerieChange(); };
     // Series are upper case, here and in the origin documents.
-    for (DBEdit* series : {ui_.dbeSerie, ui_.dbeSerieSaida, ui_.dbeCdSerie})
+    for (DBEdit* series : {ui_.dbeSerie, originUi_.dbeSerieSaida, originUi_.dbeCdSerie})
         series->OnKeyPress = [](Component&, char32_t& ch) {
             if (ch < 0x80) ch = static_cast<char32_t>(std::towupper(static_cast<wint_t>(ch)));
         };
@@ -81,10 +92,10 @@ void DocumentRules::Wire() {
     };
     ui_.dbdEntrSaid->OnExit = [this](Component&) { dbdEntrSaidExit(); };
     ui_.dbdEntrSaid->OnChange = [this](Component&) { dbdEntrSaidChange(); };
-    ui_.dbeVrNotaFisc->OnExit = [this](Component&) { Vd_ValorNF(); };
+    itemUi_.dbeVrNotaFisc->OnExit = [this](Component&) { Vd_ValorNF(); };
     ui_.Panel9->OnExit = [this](Component&) {
         grbFornecedorExit();
-        form_.Participants().Panel9Exit();
+        participants_.Panel9Exit();
     };
     ui_.Panel3->OnExit = [this](Component&) { Panel3Exit(); };
     ui_.panDatas->OnExit = [this](Component&) { grbDestRemeExit(); };
@@ -93,7 +104,7 @@ void DocumentRules::Wire() {
 
 void DocumentRules::Refuse(Control* focus, const char* code) {
     FocusIfPossible(focus);
-    support::MensErro(form_.msgPadrao, code, true);
+    support::MensErro(frame_.form.msgPadrao, code, true);
 }
 
 void DocumentRules::RefuseText(Control* focus, const char* code, const std::string& text) {
@@ -103,20 +114,20 @@ void DocumentRules::RefuseText(Control* focus, const char* code, const std::stri
 }
 
 void DocumentRules::RefuseOnRecordPage(Control* focus, const char* code) {
-    form_.Loader().ShowRecordPage();
+    loader_.ShowRecordPage();
     Refuse(focus, code);
 }
 
 void DocumentRules::RegenerateInstallmentsAfterEntryDate() {
-    form_.Participants().AskInstallments();
+    participants_.AskInstallments();
 }
 
 // ---- The panels' exits
 
 void DocumentRules::grbFornecedorExit() {
     if (!InEdit(data_.cdsRomaneioNF) && !InEdit(data_.cdsNotaFiscal)) return;
-    form_.Participants().Vd_Origem();
-    const std::string& kind = form_.Header().CurrentType();
+    participants_.Vd_Origem();
+    const std::string& kind = header_.CurrentType();
     const bool noSeries = text::Trim(ui_.dbeSerie->Text()).empty();
     if (noSeries && !OneOf(kind, {"09", "10", "12"}) &&
         FieldText(data_.cdsNotaFiscal, "CDFILIEMIT") != support::zymora::FiliProc()) {
@@ -125,7 +136,7 @@ void DocumentRules::grbFornecedorExit() {
         if (!series.IsEmpty()) Refuse(ui_.dbeSerie, "Serie_Inf");
     }
     if (!noSeries || OneOf(kind, {"08", "09", "10", "12"})) Vd_Numero();
-    form_.Charges().AddChargeLines();
+    charges_.AddChargeLines();
 }
 
 void DocumentRules::Panel3Exit() {
@@ -141,25 +152,25 @@ void DocumentRules::panEmisDataExit() {
     DataSet& nf = data_.cdsNotaFiscal;
     if (!InEdit(nf)) return;
     ModuleState& st = Cli_dfe11000();
-    const OperationType type = form_.Header().TipoOper();
+    const OperationType type = header_.TipoOper();
     const bool supplier = FieldText(nf, "IDORIGDESTNF") == "F";
     const bool service = type.IDNFPRESTSERV == "S";
     if (!st.boAlteraNumNF && supplier && type.IDOPERDEVONF != "S" && st.stErroFech != "S") {
-        if (form_.pgcPadrao.ActivePage() == &form_.tshFormulario && !ui_.dbeChaveAcesso->Focused() &&
-            support::EmptyString(ui_.dbeChaveAcesso->Text()) && !service)
+        if (frame_.form.pgcPadrao.ActivePage() == &frame_.form.tshFormulario &&
+            !ui_.dbeChaveAcesso->Focused() && support::EmptyString(ui_.dbeChaveAcesso->Text()) && !service)
             FocusIfPossible(ui_.dbeChaveAcesso);
         if (!data_.cdsItemProduto.Active() || data_.cdsItemProduto.IsEmpty()) {
-            if (form_.Editing().boChaveAceita && !service) {
+            if (editing_.boChaveAceita && !service) {
                 FocusIfPossible(ui_.dbeChaveAcesso);
-                GetNFE(form_);
+                fillFromNFe_();
             } else if (service) {
                 FocusIfPossible(ui_.dbeChavePServ);
-                GetNFE(form_);
+                fillFromNFe_();
             }
         }
     }
     if (supplier && type.IDTIPOOPERELE == "S" && FieldText(data_.cdsParamForne, "IDOBRIMPXMLNF") == "S" &&
-        !st.boNFImpNFe && st.boInsert && !form_.Editing().boChaveAceita)
+        !st.boNFImpNFe && st.boInsert && !editing_.boChaveAceita)
         Refuse(ui_.dbeNumero, "Blq_NFe_ForXML");
     const Field& entry = nf.FieldByName("DTENTRSAID");
     if (!support::Verifica_Vigencia_Insc(FieldText(nf, "CDINSCESTA"), FieldText(nf, "CDEMPRESA"),

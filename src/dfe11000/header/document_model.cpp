@@ -1,12 +1,14 @@
 // The document model: the models the operation type allows, electronic ones only where the access key is
 // mandatory, and what the model shows on the record page.
 #include "dfe11000/header/document_rules.h"
+#include "dfe11000/header/header_controls.h"
 #include "dfe11000/header/header_rules.h"
 #include "dfe11000/header/participant_rules.h"
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
 #include "dfe11000/module/module_helpers.h"
+#include "dfe11000/module/module_state.h"
 #include "dfe11000/posting/posting_loader.h"
 #include "dfe11000/server/module_parameters.h"
+#include "dfe11000/server/server_gateway.h"
 #include "platform/core/abort.h"
 #include "platform/core/text.h"
 #include "support/consiste.h"
@@ -22,18 +24,17 @@ bool DocumentRules::KeyMandatory() const {
 // The allowed models into cdsModDocFisc: one model, or all of them with `all` "T"; only the electronic
 // ones, where asked, when the key is mandatory and the operation electronic.
 void DocumentRules::LoadModels(const std::string& model, const std::string& all, bool electronicWhereKeyed) {
-    const bool electronic =
-        electronicWhereKeyed && KeyMandatory() && form_.Header().TipoOper().IDTIPOOPERELE == "S";
+    const bool electronic = electronicWhereKeyed && KeyMandatory() && header_.TipoOper().IDTIPOOPERELE == "S";
     std::string type = FieldText(data_.cdsNotaFiscal, "CDTIPOOPER");
-    if (type.empty()) type = form_.Header().CurrentType();
+    if (type.empty()) type = header_.CurrentType();
     data_.cdsModDocFisc.SetData(
         server_.Call(server_.netLancNFEntrada, electronic ? "GetModFiscEle" : "GetModDocFis",
                      net::CallArgs().Str(model).Str(all).Str(electronic ? "S" : "T").Str(type)));
 }
 
 void DocumentRules::ShowModelPages(const std::string& model) {
-    ui_.nbkCte->SetPageIndex(model == "66" ? 1 : 0);
-    ui_.grbNatFreteCTe->SetVisible(
+    transportUi_.nbkCte->SetPageIndex(model == "66" ? 1 : 0);
+    transportUi_.grbNatFreteCTe->SetVisible(
         OneOf(model, {"07", "08", "8B", "09", "10", "11", "26", "27", "57", "63", "67"}));
 }
 
@@ -55,7 +56,7 @@ void DocumentRules::Vd_ModDocFisc(bool required) {
         ShowModelPages(FieldText(data_.cdsNotaFiscal, "CDMODDOCFISC"));
     } catch (...) {
         ShowModelPages(FieldText(data_.cdsNotaFiscal, "CDMODDOCFISC"));
-        form_.Loader().ShowRecordPage();
+        loader_.ShowRecordPage();
         FocusIfPossible(ui_.dbeModDocFis);
         throw;
     }
@@ -68,7 +69,7 @@ void DocumentRules::dbeModDocFisExit() {
     if (!model.empty()) Cli_dfe11000().stModDocFisc = model;
     const bool keyExpected = FieldText(data_.cdsNotaFiscal, "IDORIGDESTNF") == "F" &&
                              FieldText(data_.cdsModDocFisc, "IDMODDOCNFE") == "S" &&
-                             form_.Header().TipoOper().IDTIPOOPERELE == "S" && KeyMandatory();
+                             header_.TipoOper().IDTIPOOPERELE == "S" && KeyMandatory();
     ui_.dbeChavePServ->SetColor(keyExpected ? Color::clInfoBk : Color::clWindow);
     ShowModelPages(model);
 }
@@ -79,7 +80,7 @@ void DocumentRules::dbeModDocFisChange() {
 
 void DocumentRules::btpModDocFiscBeforePesq() {
     const bool supplier = FieldText(data_.cdsNotaFiscal, "IDORIGDESTNF") == "F";
-    if (supplier) form_.Participants().RefreshSupplierParams();
+    if (supplier) participants_.RefreshSupplierParams();
     LoadModels("", "T", supplier);
 }
 

@@ -2,11 +2,16 @@
 #include "dfe11000/dialogs/frm_filtro_nf_entrada.h"
 #include "dfe11000/header/document_rules.h"
 #include "dfe11000/header/entry_date_rule.h"
+#include "dfe11000/header/header_controls.h"
+#include "dfe11000/header/header_lookups.h"
 #include "dfe11000/header/header_rules.h"
 #include "dfe11000/header/participant_rules.h"
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
+#include "dfe11000/module/frame_controls.h"
+#include "dfe11000/module/module_frame.h"
 #include "dfe11000/module/module_helpers.h"
+#include "dfe11000/module/module_state.h"
 #include "dfe11000/posting/posting_loader.h"
+#include "dfe11000/server/server_gateway.h"
 #include "platform/core/abort.h"
 #include "platform/core/text.h"
 #include "platform/net/posting_calls.h"
@@ -35,7 +40,7 @@ void DocumentRules::qrySerieEntrBeforeOpen() {
     const ModuleState& st = Cli_dfe11000();
     Variant series = Variant::Null();
     if (st.stTodos == "N") {
-        const TfrmFiltroNFEntrada* filter = form_.frmFiltroNFEntrada.get();
+        const TfrmFiltroNFEntrada* filter = filterDialog_();
         const std::string typed =
             filter && filter->boFiltroAberto ? filter->stListaSerie : text::Trim(ui_.dbeSerie->Text());
         if (!typed.empty()) series = Variant(typed);
@@ -57,20 +62,20 @@ void DocumentRules::Vd_Serie() {
             known.ParamByName("P_CDSERIEENTR") = Variant(series);
             known.Open();
             if (known.IsEmpty()) Refuse(ui_.dbeSerie, "Serie_Cad");
-        } else if (!OneOf(form_.Header().CurrentType(), {"09", "10", "12", "13"}) &&
+        } else if (!OneOf(header_.CurrentType(), {"09", "10", "12", "13"}) &&
                    FieldText(data_.cdsNotaFiscal, "CDFILIEMIT") != support::zymora::FiliProc() &&
-                   !form_.Participants().AFWithoutSupplier()) {
+                   !participants_.AFWithoutSupplier()) {
             Refuse(ui_.dbeSerie, "Serie_Inf");
         }
     } catch (...) {
-        form_.Loader().ShowRecordPage();
+        loader_.ShowRecordPage();
         FocusIfPossible(ui_.dbeSerie);
         throw;
     }
 }
 
 void DocumentRules::dbeSerieEnter() {
-    ui_.scbFormulario->SetVertScrollPosition(0);
+    pageUi_.scbFormulario->SetVertScrollPosition(0);
 }
 
 void DocumentRules::dbeSerieExit() {
@@ -97,7 +102,7 @@ void DocumentRules::RefuseNumber(const std::string& number) {
     FocusIfPossible(ui_.dbeNumero);
     const char* code = "Num_Inv";
     support::CurrentDialogs().ShowError(
-        ErrorRequest{"\"" + number + "\"" + form_.msgPadrao.Msg(code), {}, code});
+        ErrorRequest{"\"" + number + "\"" + frame_.form.msgPadrao.Msg(code), {}, code});
     ThrowAbort();
 }
 
@@ -113,9 +118,9 @@ void DocumentRules::Vd_Numero() {
         // Zeros of any length are no number, however wide the branch's numbers are.
         if (OnlyZeros(number)) RefuseNumber(number);
         if (number.empty()) {
-            if (!OneOf(form_.Header().CurrentType(), {"08", "09", "10", "12", "13"}) &&
-                form_.Header().IdUtilEmisNF() != "S" &&
-                FieldText(nf, "CDFILIEMIT") != support::zymora::FiliProc() && !st.boBloqueiaReplic)
+            if (!OneOf(header_.CurrentType(), {"08", "09", "10", "12", "13"}) &&
+                header_.IdUtilEmisNF() != "S" && FieldText(nf, "CDFILIEMIT") != support::zymora::FiliProc() &&
+                !st.boBloqueiaReplic)
                 Refuse(ui_.dbeNumero, "Nume_Inf");
         } else if (FieldText(nf, "IDNFGERADAVIAXML") != "S") {
             const int64_t width = IntegerOrNull(data_.cdsParamDFE, "NRTAMNUMNFUT").value_or(0);
@@ -127,7 +132,7 @@ void DocumentRules::Vd_Numero() {
     }
     if (nf.State() == DataSetState::Insert && text::Trim(ui_.dbeModDocFis->Text()).empty() &&
         FieldText(nf, "CDMODDOCFISC").empty())
-        form_.Participants().ProposeModel();
+        participants_.ProposeModel();
     ShowModelPages(FieldText(nf, "CDMODDOCFISC"));
 }
 
@@ -162,7 +167,7 @@ void DocumentRules::Valida_Numero() {
     const std::string posting = inserting ? std::string() : FieldText(nf, "NRLANCTONF");
     const std::string inProcess = support::zymora::FiliProc();
     DataSet* answer = nullptr;
-    switch (ui_.nbkDestino->PageIndex()) {
+    switch (headerUi_.nbkDestino->PageIndex()) {
     case 1: {
         const net::GetNrFornArgs args{.supplier = FieldText(nf, "CDFORNECED"),
                                       .series = series,
@@ -181,7 +186,7 @@ void DocumentRules::Valida_Numero() {
     }
     case 0:
     case 2: {
-        const bool customer = ui_.nbkDestino->PageIndex() == 0;
+        const bool customer = headerUi_.nbkDestino->PageIndex() == 0;
         const net::DuplicateNumberArgs args{.participant =
                                                 FieldText(nf, customer ? "CDCLIENTE" : "CDFILIEMIT"),
                                             .series = series,
@@ -202,8 +207,8 @@ void DocumentRules::Valida_Numero() {
     if (answer->IsEmpty()) return;
     answer->First();
     RefuseText(ui_.dbeNumero, "Doc_Inf_P",
-               form_.msgPadrao.Msg("Doc_Inf_P") + " " + FieldText(*answer, "CDFILIRECE") + ",\r" +
-                   form_.msgPadrao.Msg("Data_Ent") + " " +
+               frame_.form.msgPadrao.Msg("Doc_Inf_P") + " " + FieldText(*answer, "CDFILIRECE") + ",\r" +
+                   frame_.form.msgPadrao.Msg("Data_Ent") + " " +
                    DateAndTimeText(answer->FieldByName("DTENTRSAID").AsDateTime()) + ".");
 }
 

@@ -5,7 +5,17 @@
 #include "dfe11000/dialogs/frm_filtro_nf_entrada.h"
 #include "dfe11000/dialogs/frm_insc_esta.h"
 #include "dfe11000/dialogs/frm_loc_prest_serv.h"
+#include "dfe11000/dialogs/frm_almo_local.h"
+#include "dfe11000/dialogs/frm_insc_esta.h"
+#include "dfe11000/dialogs/frm_loc_prest_serv.h"
+#include "dfe11000/dialogs/frm_almo_local.h"
+#include "dfe11000/dialogs/frm_insc_esta.h"
+#include "dfe11000/dialogs/frm_loc_prest_serv.h"
 #include "dfe11000/module/frm_lanc_nf_entrada.h"
+#include "dfe11000/module/pending.h"
+#include "dfe11000/server/inventory_check.h"
+#include "dfe11000/module/pending.h"
+#include "dfe11000/server/inventory_check.h"
 #include "dfe11000/server/inventory_check.h"
 
 namespace dfe::dfe11000 {
@@ -109,8 +119,31 @@ Subsystems::Subsystems(TfrmLancNFEntrada& form)
               .checkInventory = [&form](const std::string& branchCode, DateTime date) {
                   ValidaInventario(form.server, branchCode, date);
               }}),
-      document(form),
-      accessKey(form),
+      document({.frame = form.frame,
+                .data = {.cdsRomaneioNF = form.data.cdsRomaneioNF, .cdsNotaFiscal = form.data.cdsNotaFiscal,
+                         .cdsItemProduto = form.data.cdsItemProduto, .cdsModDocFisc = form.data.cdsModDocFisc,
+                         .cdsConForn = form.data.cdsConForn, .cdsConfNumClie = form.data.cdsConfNumClie,
+                         .cdsConfNumFil = form.data.cdsConfNumFil, .cdsParamDFE = form.data.cdsParamDFE,
+                         .cdsParamForne = form.data.cdsParamForne},
+                .ui = form.ui, .branchUi = form.ui, .pageUi = form.ui, .headerUi = form.ui, .originUi = form.ui,
+                .transportUi = form.ui, .itemUi = form.ui,
+                .lookups = form.lookups, .server = form.server,
+                .parameters = parameters, .loader = loader, .editing = editing, .header = header,
+                .participants = participants, .charges = charges, .release = release,
+                .filterDialog = [&form] { return form.frmFiltroNFEntrada.get(); },
+                .confirmStockRelease = [&form](const std::string& branchCode, bool& released, DateTime entry) {
+                    Confirma_Liberacao(form.server, branchCode, released, entry);
+                },
+                .fillFromNFe = [&form] { GetNFE(form); }}),
+      accessKey({.frame = form.frame,
+                 .data = {.cdsRomaneioNF = form.data.cdsRomaneioNF, .cdsNotaFiscal = form.data.cdsNotaFiscal,
+                          .cdsModDocFisc = form.data.cdsModDocFisc, .cdsVdCAcesso = form.data.cdsVdCAcesso,
+                          .cdsVdEmissaoXML = form.data.cdsVdEmissaoXML, .cdsCFOPXML = form.data.cdsCFOPXML,
+                          .cdsParamDFE = form.data.cdsParamDFE, .cdsParamForne = form.data.cdsParamForne,
+                          .cdsParamGeral = form.data.cdsParamGeral},
+                 .documentUi = form.ui, .headerUi = form.ui,
+                 .lookups = form.lookups, .server = form.server,
+                 .parameters = parameters, .loader = loader, .header = header, .participants = participants}),
       origin(form),
       participants(form),
       transport(form),
