@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 namespace dfe::appserver {
 namespace {
@@ -103,15 +104,22 @@ bool TcpServer::WaitReadable(int fd) const {
 }
 
 void TcpServer::JoinFinished(bool all) {
-    std::lock_guard lock(clientsMutex_);
-    for (auto it = clients_.begin(); it != clients_.end();) {
-        if (all || it->done) {
-            if (it->thread.joinable()) it->thread.join();
-            it = clients_.erase(it);
-        } else {
-            ++it;
+    // The threads are joined outside clientsMutex_: one still serving takes it to give its slot back, and a
+    // join under it waited for ever. Joins are serialized apart, so two drains never join one thread twice.
+    std::lock_guard joining(joinMutex_);
+    std::vector<std::list<Client>::iterator> finished;
+    {
+        std::lock_guard lock(clientsMutex_);
+        for (auto it = clients_.begin(); it != clients_.end(); ++it) {
+            if (all || it->done) finished.push_back(it);
         }
     }
+    for (auto it : finished) {
+        if (it->thread.joinable()) it->thread.join();
+    }
+    std::lock_guard lock(clientsMutex_);
+    for (auto it : finished)
+        clients_.erase(it);
 }
 
 void TcpServer::Drain() {

@@ -92,6 +92,7 @@ private:
     int port_ = 0;
     int stopPipe_[2] = {-1, -1};
     std::mutex clientsMutex_;
+    std::mutex joinMutex_; // one JoinFinished at a time
     std::list<Client> clients_;
 };
 
