@@ -5,17 +5,8 @@
 #include "dfe11000/dialogs/frm_filtro_nf_entrada.h"
 #include "dfe11000/dialogs/frm_insc_esta.h"
 #include "dfe11000/dialogs/frm_loc_prest_serv.h"
-#include "dfe11000/dialogs/frm_almo_local.h"
-#include "dfe11000/dialogs/frm_insc_esta.h"
-#include "dfe11000/dialogs/frm_loc_prest_serv.h"
-#include "dfe11000/dialogs/frm_almo_local.h"
-#include "dfe11000/dialogs/frm_insc_esta.h"
-#include "dfe11000/dialogs/frm_loc_prest_serv.h"
 #include "dfe11000/module/frm_lanc_nf_entrada.h"
 #include "dfe11000/module/pending.h"
-#include "dfe11000/server/inventory_check.h"
-#include "dfe11000/module/pending.h"
-#include "dfe11000/server/inventory_check.h"
 #include "dfe11000/server/inventory_check.h"
 
 namespace dfe::dfe11000 {
