@@ -84,6 +84,51 @@ PostingList::Parts ListParts(TfrmLancNFEntrada& f, Subsystems& s) {
             .editing = s.editing};
 }
 
+PostingLoader::Parts LoaderParts(TfrmLancNFEntrada& f, Subsystems& s) {
+    PostingDataSets& d = f.data;
+    return {.frame = f.frame,
+            .server = f.server,
+            .data = {.cdsRomaneioNF = d.cdsRomaneioNF,
+                     .cdsNotaFiscal = d.cdsNotaFiscal,
+                     .cdsNotaFiscalAux = d.cdsNotaFiscalAux,
+                     .cdsItemProduto = d.cdsItemProduto,
+                     .cdsItemNotaFisc = d.cdsItemNotaFisc,
+                     .cdsItemEncargo = d.cdsItemEncargo,
+                     .cdsContaPagar = d.cdsContaPagar,
+                     .cdsDadosAdic = d.cdsDadosAdic,
+                     .cdsImposNFTot = d.cdsImposNFTot,
+                     .cdsItemProImpos = d.cdsItemProImpos,
+                     .cdsTrabImposNFTot = d.cdsTrabImposNFTot,
+                     .cdsTrabItProImpos = d.cdsTrabItProImpos,
+                     .cdsNFRelacAF = d.cdsNFRelacAF,
+                     .cdsItemNFOrigem = d.cdsItemNFOrigem,
+                     .cdsItensNFOrig = d.cdsItensNFOrig,
+                     .cdsNFOrigSaid = d.cdsNFOrigSaid,
+                     .cdsNFOrigLista = d.cdsNFOrigLista,
+                     .cdsListServProd = d.cdsListServProd,
+                     .cdsParamDFE = d.cdsParamDFE,
+                     .cdsParamForne = d.cdsParamForne,
+                     .cdsProdXFornDF = d.cdsProdXFornDF,
+                     .cdsParamGeral = d.cdsParamGeral},
+            .ui = {.commands = f.ui,
+                   .pages = f.ui,
+                   .header = f.ui,
+                   .document = f.ui,
+                   .origin = f.ui,
+                   .items = f.ui,
+                   .transport = f.ui},
+            .lookups = f.lookups,
+            .postingLookups = f.lookups,
+            .header = s.header,
+            .document = s.document,
+            .origin = s.origin,
+            .transport = s.transport,
+            .items = s.items,
+            .parameters = s.parameters,
+            .branch = s.branch,
+            .editing = s.editing};
+}
+
 } // namespace
 
 Subsystems::Subsystems(TfrmLancNFEntrada& form)
@@ -100,7 +145,7 @@ Subsystems::Subsystems(TfrmLancNFEntrada& form)
       branch(BranchParts(form, *this)),
       keys(KeysParts(form, *this)),
       list(ListParts(form, *this)),
-      loader(form),
+      loader(LoaderParts(form, *this)),
       editing(form),
       release(form),
       charges(form),
