@@ -1,6 +1,7 @@
 // The composition root: each subsystem built with what it works on and the subsystems it calls.
 #include "dfe11000/module/subsystems.h"
 
+#include "dfe11000/dialogs/frm_cpf_cnpj.h"
 #include "dfe11000/dialogs/frm_filtro_nf_entrada.h"
 #include "dfe11000/module/frm_lanc_nf_entrada.h"
 
@@ -129,6 +130,60 @@ PostingLoader::Parts LoaderParts(TfrmLancNFEntrada& f, Subsystems& s) {
             .editing = s.editing};
 }
 
+PostingEditor::Parts EditingParts(TfrmLancNFEntrada& f, Subsystems& s) {
+    PostingDataSets& d = f.data;
+    return {.frame = f.frame,
+            .server = f.server,
+            .data = {.cdsRomaneioNF = d.cdsRomaneioNF,
+                     .cdsNotaFiscal = d.cdsNotaFiscal,
+                     .cdsItemProduto = d.cdsItemProduto,
+                     .cdsItemNotaFisc = d.cdsItemNotaFisc,
+                     .cdsItemEncargo = d.cdsItemEncargo,
+                     .cdsContaPagar = d.cdsContaPagar,
+                     .cdsDadosAdic = d.cdsDadosAdic,
+                     .cdsTrabImposNFTot = d.cdsTrabImposNFTot,
+                     .cdsTrabItProImpos = d.cdsTrabItProImpos,
+                     .cdsNFRelacAF = d.cdsNFRelacAF,
+                     .cdsLiberacao = d.cdsLiberacao,
+                     .cdsEtiqRegera = d.cdsEtiqRegera,
+                     .cdsParamDFE = d.cdsParamDFE,
+                     .cdsParamForne = d.cdsParamForne,
+                     .dtsRomaneioNF = d.dtsRomaneioNF,
+                     .dtsNotaFiscal = d.dtsNotaFiscal,
+                     .dtsItemProduto = d.dtsItemProduto,
+                     .dtsItemNotaFisc = d.dtsItemNotaFisc,
+                     .dtsItemEncargo = d.dtsItemEncargo,
+                     .dtsContaPagar = d.dtsContaPagar,
+                     .dtsDadosAdic = d.dtsDadosAdic,
+                     .dtsTrabImpoNFTot = d.dtsTrabImpoNFTot,
+                     .dtsTrabItProImpos = d.dtsTrabItProImpos},
+            .ui = {.branch = f.ui,
+                   .commands = f.ui,
+                   .pages = f.ui,
+                   .header = f.ui,
+                   .document = f.ui,
+                   .items = f.ui,
+                   .transport = f.ui},
+            .lookups = f.lookups,
+            .header = s.header,
+            .document = s.document,
+            .accessKey = s.accessKey,
+            .origin = s.origin,
+            .participants = s.participants,
+            .transport = s.transport,
+            .items = s.items,
+            .taxes = s.taxes,
+            .closing = s.closing,
+            .errors = s.errors,
+            .release = s.release,
+            .parameters = s.parameters,
+            .layout = s.layout,
+            .list = s.list,
+            .loader = s.loader,
+            .cpfCnpj = [&f](const Field& field, const Control& control, const std::string& title,
+                            const std::string& value) { CpfCnpj(f, field, control, title, value); }};
+}
+
 } // namespace
 
 Subsystems::Subsystems(TfrmLancNFEntrada& form)
@@ -146,7 +201,7 @@ Subsystems::Subsystems(TfrmLancNFEntrada& form)
       keys(KeysParts(form, *this)),
       list(ListParts(form, *this)),
       loader(LoaderParts(form, *this)),
-      editing(form),
+      editing(EditingParts(form, *this)),
       release(form),
       charges(form),
       related(form),

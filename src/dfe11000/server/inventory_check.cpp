@@ -6,8 +6,12 @@
 
 namespace dfe::dfe11000 {
 
+void ValidaInventario(ServerGateway& server, const std::string& branch, DateTime date) {
+    server.Call(server.netEstoque, "ValidaInventario", net::CallArgs().Str(branch).Date(date));
+}
+
 void ValidaInventario(TfrmLancNFEntrada& form, const std::string& branch, DateTime date) {
-    form.server.Call(form.server.netEstoque, "ValidaInventario", net::CallArgs().Str(branch).Date(date));
+    ValidaInventario(form.server, branch, date);
 }
 
 void Confirma_Liberacao(TfrmLancNFEntrada& form, const std::string& branch, bool& released, DateTime entry) {
@@ -15,11 +19,15 @@ void Confirma_Liberacao(TfrmLancNFEntrada& form, const std::string& branch, bool
     form.server.Call(form.server.netEstoque, "Confirma_Liberacao", net::CallArgs().Str(branch).Date(entry));
 }
 
-bool GetVerifReplic(TfrmLancNFEntrada& form, const std::string& branch, const std::string& posting) {
+bool GetVerifReplic(ServerGateway& server, const std::string& branch, const std::string& posting) {
     DataSet replicas("cdsVerifReplic");
-    replicas.SetData(form.server.Call(form.server.netLancNFEntrada, "GetVerifReplic",
-                                      net::CallArgs().Str(branch).Str(posting)));
+    replicas.SetData(
+        server.Call(server.netLancNFEntrada, "GetVerifReplic", net::CallArgs().Str(branch).Str(posting)));
     return !replicas.IsEmpty();
+}
+
+bool GetVerifReplic(TfrmLancNFEntrada& form, const std::string& branch, const std::string& posting) {
+    return GetVerifReplic(form.server, branch, posting);
 }
 
 void HabilitaOperador(TfrmLancNFEntrada& form, const std::string& branch, const std::string& op,

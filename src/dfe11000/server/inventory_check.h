@@ -6,10 +6,12 @@
 
 namespace dfe::dfe11000 {
 
+class ServerGateway;
 class TfrmLancNFEntrada;
 
 // The stock module's inventory check: returns when the branch's stock may move on the date, otherwise shows
 // the stock server's reason and abandons the caller. The stock connection is held for the call.
+void ValidaInventario(ServerGateway& server, const std::string& branch, DateTime date);
 void ValidaInventario(TfrmLancNFEntrada& form, const std::string& branch, DateTime date);
 
 // The stock module's consent for the operator to receive goods in the warehouse and location of the branch:
@@ -19,6 +21,7 @@ void ValidaInventario(TfrmLancNFEntrada& form, const std::string& branch, DateTi
 void Confirma_Liberacao(TfrmLancNFEntrada& form, const std::string& branch, bool& released, DateTime entry);
 
 // True when postings were replicated from this one.
+bool GetVerifReplic(ServerGateway& server, const std::string& branch, const std::string& posting);
 bool GetVerifReplic(TfrmLancNFEntrada& form, const std::string& branch, const std::string& posting);
 
 void HabilitaOperador(TfrmLancNFEntrada& form, const std::string& branch, const std::string& op,
