@@ -181,5 +181,22 @@ TEST_F(PostingDataSets, MarkColumnsStayHiddenUntilAPostingIsLoaded) {
     EXPECT_EQ(form->ui.dbgContaPagar->Column(5).Title(), "Cód. C. P.");
 }
 
+// The discount column sits after the item's total in both item grids, whichever field it shows.
+TEST_F(PostingDataSets, TheDiscountColumnIsBoundAfterTheItemsTotal) {
+    for (const char* field : {"VRDESPERITEM", "VRDESCITEM"}) {
+        form->Loader().BindDiscountColumn(field);
+        for (DBGrid* grid : {form->ui.dbgItemProduto, form->ui.dbgItemsNFForn}) {
+            int bound = 0;
+            for (int i = 0; i < grid->ColumnCount(); ++i) {
+                if (grid->Column(i).FieldName() != field) continue;
+                ++bound;
+                ASSERT_GT(i, 0);
+                EXPECT_EQ(grid->Column(i - 1).FieldName(), "VRTOTAITEM") << grid->Name() << " " << field;
+            }
+            EXPECT_EQ(bound, 1) << grid->Name() << " " << field;
+        }
+    }
+}
+
 } // namespace
 } // namespace dfe::dfe11000

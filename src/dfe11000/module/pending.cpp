@@ -1,6 +1,5 @@
 #include "dfe11000/module/pending.h"
 
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
 #include "platform/core/abort.h"
 #include "support/current_dialogs.h"
 
@@ -20,28 +19,28 @@ void NotAvailableYet(std::string_view operation) {
 }
 
 // Told, not abandoned: stopping here would keep the clerk inside the issue panel.
-void GetNFE(TfrmLancNFEntrada& /*form*/) {
+void GetNFE() {
     Tell("Importação dos dados da NF-e");
 }
 
-void ConsisteAF(TfrmLancNFEntrada& /*form*/) {
+void ConsisteAF() {
     NotAvailableYet("Consistência das AFs");
 }
 
-void CriaGeraEtiq(TfrmLancNFEntrada& /*form*/) {
+void CriaGeraEtiq() {
     NotAvailableYet("Geração de etiquetas");
 }
 
-void CriaReplicacao(TfrmLancNFEntrada& /*form*/) {
+void CriaReplicacao() {
     NotAvailableYet("Replicação de documentos");
 }
 
-void CriaProdNFAF(TfrmLancNFEntrada& /*form*/) {
+void CriaProdNFAF() {
     Tell("Relação de produtos da autorização de fornecimento");
 }
 
 // Told, not abandoned: the server checks the protocol it holds for the key, so the posting can still close.
-void CriaInfoNFe(TfrmLancNFEntrada& /*form*/) {
+void CriaInfoNFe() {
     Tell("Informações NF-e");
 }
 

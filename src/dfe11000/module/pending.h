@@ -18,17 +18,31 @@ inline constexpr const char* kNotAvailableCode = "Nao_Disp";
 // ---- Called by the editing commands (docs/pending.md lists each).
 // Fills the posting from an NF-e the server holds for its key: tells the clerk it is not available yet and
 // lets the exit go on.
-void GetNFE(TfrmLancNFEntrada& form);
+void GetNFE();
 // Operations that tell the clerk and abandon.
-void CriaGeraEtiq(TfrmLancNFEntrada& form);
-void CriaReplicacao(TfrmLancNFEntrada& form);
+void CriaGeraEtiq();
+void CriaReplicacao();
 // The consistency report of the posting's AFs, asked from the closing-error dialog.
-void ConsisteAF(TfrmLancNFEntrada& form);
+void ConsisteAF();
 // The AF product relation of a posting imported from an AF: told, not confirmed, so the item keeps its own
 // issue code and the caller goes on.
-void CriaProdNFAF(TfrmLancNFEntrada& form);
+void CriaProdNFAF();
 // The NF-e information panel that asks an electronic document's protocol and DANFE date before its closing:
 // told, and the closing goes on with what the header holds.
-void CriaInfoNFe(TfrmLancNFEntrada& form);
+void CriaInfoNFe();
+
+// As their callers still call them, with the form they do not use.
+inline void GetNFE(TfrmLancNFEntrada& /*form*/) {
+    GetNFE();
+}
+inline void ConsisteAF(TfrmLancNFEntrada& /*form*/) {
+    ConsisteAF();
+}
+inline void CriaProdNFAF(TfrmLancNFEntrada& /*form*/) {
+    CriaProdNFAF();
+}
+inline void CriaInfoNFe(TfrmLancNFEntrada& /*form*/) {
+    CriaInfoNFe();
+}
 
 } // namespace dfe::dfe11000

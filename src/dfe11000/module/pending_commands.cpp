@@ -1,10 +1,10 @@
 #include "dfe11000/module/pending_commands.h"
 
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
 #include "dfe11000/module/pending.h"
 #include "platform/ui/button.h"
 #include "platform/ui/menu.h"
 #include "support/btn_pesquisa.h"
+#include "support/frm_padrao.h"
 
 namespace dfe::dfe11000 {
 namespace {
@@ -52,7 +52,7 @@ void WireButtons(const Container& container) {
 
 } // namespace
 
-void WirePendingCommands(TfrmLancNFEntrada& form) {
+void WirePendingCommands(support::TfrmPadrao& form) {
     // The base form's printing does nothing by itself: the reports come with their own work.
     TellWhenClicked(form.sbtImprimir.OnClick, "Impressão");
     TellWhenClicked(form.mnuImprimir.OnClick, "Impressão");

@@ -2,6 +2,7 @@
 #include "dfe11000/module/subsystems.h"
 
 #include "dfe11000/dialogs/frm_almo_local.h"
+#include "dfe11000/dialogs/frm_cpf_cnpj.h"
 #include "dfe11000/dialogs/frm_filtro_nf_entrada.h"
 #include "dfe11000/dialogs/frm_insc_esta.h"
 #include "dfe11000/dialogs/frm_loc_prest_serv.h"
@@ -89,6 +90,105 @@ PostingList::Parts ListParts(TfrmLancNFEntrada& f, Subsystems& s) {
             .editing = s.editing};
 }
 
+PostingLoader::Parts LoaderParts(TfrmLancNFEntrada& f, Subsystems& s) {
+    PostingDataSets& d = f.data;
+    return {.frame = f.frame,
+            .server = f.server,
+            .data = {.cdsRomaneioNF = d.cdsRomaneioNF,
+                     .cdsNotaFiscal = d.cdsNotaFiscal,
+                     .cdsNotaFiscalAux = d.cdsNotaFiscalAux,
+                     .cdsItemProduto = d.cdsItemProduto,
+                     .cdsItemNotaFisc = d.cdsItemNotaFisc,
+                     .cdsItemEncargo = d.cdsItemEncargo,
+                     .cdsContaPagar = d.cdsContaPagar,
+                     .cdsDadosAdic = d.cdsDadosAdic,
+                     .cdsImposNFTot = d.cdsImposNFTot,
+                     .cdsItemProImpos = d.cdsItemProImpos,
+                     .cdsTrabImposNFTot = d.cdsTrabImposNFTot,
+                     .cdsTrabItProImpos = d.cdsTrabItProImpos,
+                     .cdsNFRelacAF = d.cdsNFRelacAF,
+                     .cdsItemNFOrigem = d.cdsItemNFOrigem,
+                     .cdsItensNFOrig = d.cdsItensNFOrig,
+                     .cdsNFOrigSaid = d.cdsNFOrigSaid,
+                     .cdsNFOrigLista = d.cdsNFOrigLista,
+                     .cdsListServProd = d.cdsListServProd,
+                     .cdsParamDFE = d.cdsParamDFE,
+                     .cdsParamForne = d.cdsParamForne,
+                     .cdsProdXFornDF = d.cdsProdXFornDF,
+                     .cdsParamGeral = d.cdsParamGeral},
+            .ui = {.commands = f.ui,
+                   .pages = f.ui,
+                   .header = f.ui,
+                   .document = f.ui,
+                   .origin = f.ui,
+                   .items = f.ui,
+                   .transport = f.ui},
+            .lookups = f.lookups,
+            .postingLookups = f.lookups,
+            .header = s.header,
+            .document = s.document,
+            .origin = s.origin,
+            .transport = s.transport,
+            .items = s.items,
+            .parameters = s.parameters,
+            .branch = s.branch,
+            .editing = s.editing};
+}
+
+PostingEditor::Parts EditingParts(TfrmLancNFEntrada& f, Subsystems& s) {
+    PostingDataSets& d = f.data;
+    return {.frame = f.frame,
+            .server = f.server,
+            .data = {.cdsRomaneioNF = d.cdsRomaneioNF,
+                     .cdsNotaFiscal = d.cdsNotaFiscal,
+                     .cdsItemProduto = d.cdsItemProduto,
+                     .cdsItemNotaFisc = d.cdsItemNotaFisc,
+                     .cdsItemEncargo = d.cdsItemEncargo,
+                     .cdsContaPagar = d.cdsContaPagar,
+                     .cdsDadosAdic = d.cdsDadosAdic,
+                     .cdsTrabImposNFTot = d.cdsTrabImposNFTot,
+                     .cdsTrabItProImpos = d.cdsTrabItProImpos,
+                     .cdsNFRelacAF = d.cdsNFRelacAF,
+                     .cdsLiberacao = d.cdsLiberacao,
+                     .cdsEtiqRegera = d.cdsEtiqRegera,
+                     .cdsParamDFE = d.cdsParamDFE,
+                     .cdsParamForne = d.cdsParamForne,
+                     .dtsRomaneioNF = d.dtsRomaneioNF,
+                     .dtsNotaFiscal = d.dtsNotaFiscal,
+                     .dtsItemProduto = d.dtsItemProduto,
+                     .dtsItemNotaFisc = d.dtsItemNotaFisc,
+                     .dtsItemEncargo = d.dtsItemEncargo,
+                     .dtsContaPagar = d.dtsContaPagar,
+                     .dtsDadosAdic = d.dtsDadosAdic,
+                     .dtsTrabImpoNFTot = d.dtsTrabImpoNFTot,
+                     .dtsTrabItProImpos = d.dtsTrabItProImpos},
+            .ui = {.branch = f.ui,
+                   .commands = f.ui,
+                   .pages = f.ui,
+                   .header = f.ui,
+                   .document = f.ui,
+                   .items = f.ui,
+                   .transport = f.ui},
+            .lookups = f.lookups,
+            .header = s.header,
+            .document = s.document,
+            .accessKey = s.accessKey,
+            .origin = s.origin,
+            .participants = s.participants,
+            .transport = s.transport,
+            .items = s.items,
+            .taxes = s.taxes,
+            .closing = s.closing,
+            .errors = s.errors,
+            .release = s.release,
+            .parameters = s.parameters,
+            .layout = s.layout,
+            .list = s.list,
+            .loader = s.loader,
+            .cpfCnpj = [&f](const Field& field, const Control& control, const std::string& title,
+                            const std::string& value) { CpfCnpj(f, field, control, title, value); }};
+}
+
 } // namespace
 
 Subsystems::Subsystems(TfrmLancNFEntrada& form)
@@ -143,8 +243,8 @@ Subsystems::Subsystems(TfrmLancNFEntrada& form)
       branch(BranchParts(form, *this)),
       keys(KeysParts(form, *this)),
       list(ListParts(form, *this)),
-      loader(form),
-      editing(form),
+      loader(LoaderParts(form, *this)),
+      editing(EditingParts(form, *this)),
       release({.frame = form.frame, .server = form.server, .data = {form.data.cdsRomaneioNF, form.data.cdsNotaFiscal, form.data.cdsParamDFE, form.data.cdsLiberacao}, .branchUi = form.ui, .documentUi = form.ui}),
       charges({.frame = form.frame, .data = {form.data.cdsNotaFiscal, form.data.cdsItemEncargo, form.data.cdsDadosAdic}, .ui = form.ui, .lookups = form.lookups, .headerLookups = form.lookups, .header = header, .origin = origin, .loader = loader}),
       related({.frame = form.frame, .server = form.server, .data = {form.data.cdsNotaFiscal, form.data.cdsItemNotaFisc, form.data.cdsItemProduto, form.data.cdsItemNF, form.data.cdsNFOrigem, form.data.cdsNFOrigLista, form.data.cdsNFOrigSaid, form.data.cdsValidCntPagar, form.data.cdsValidItNF, form.data.cdsItemAutF, form.data.cdsVerifLote, form.data.cdsParamDFE, form.data.dtsItemNF}, .ui = form.ui, .branchUi = form.ui, .headerUi = form.ui, .originUi = form.ui, .transportUi = form.ui, .headerLookups = form.lookups, .header = header, .items = items, .loader = loader}),

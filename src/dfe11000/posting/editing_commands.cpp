@@ -4,12 +4,15 @@
 #include "dfe11000/closing/release_rules.h"
 #include "dfe11000/header/access_key_rules.h"
 #include "dfe11000/header/document_rules.h"
+#include "dfe11000/header/header_controls.h"
+#include "dfe11000/header/header_lookups.h"
 #include "dfe11000/header/header_rules.h"
 #include "dfe11000/header/origin_rules.h"
 #include "dfe11000/header/participant_rules.h"
 #include "dfe11000/header/transport_rules.h"
+#include "dfe11000/items/item_controls.h"
 #include "dfe11000/items/item_rules.h"
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
+#include "dfe11000/module/frame_controls.h"
 #include "dfe11000/module/module_helpers.h"
 #include "dfe11000/module/pending.h"
 #include "dfe11000/module/screen_layout.h"
@@ -29,6 +32,14 @@
 
 namespace dfe::dfe11000 {
 
+PostingEditor::PostingEditor(Parts parts)
+    : frame_(parts.frame), server_(parts.server), data_(parts.data), ui_(parts.ui), lookups_(parts.lookups),
+      header_(parts.header), document_(parts.document), accessKey_(parts.accessKey), origin_(parts.origin),
+      participants_(parts.participants), transport_(parts.transport), items_(parts.items),
+      taxes_(parts.taxes), closing_(parts.closing), errors_(parts.errors), release_(parts.release),
+      parameters_(parts.parameters), layout_(parts.layout), list_(parts.list), loader_(parts.loader),
+      cpfCnpj_(std::move(parts.cpfCnpj)) {}
+
 void PostingEditor::ClearServiceLocationMemory() {
     stEstadoAnt.clear();
     stMunicipioAnt.clear();
@@ -36,7 +47,7 @@ void PostingEditor::ClearServiceLocationMemory() {
 
 void PostingEditor::ResetPostingTexts() {
     ModuleState& st = Cli_dfe11000();
-    form_.Parameters().SetSupplierString({});
+    parameters_.SetSupplierString({});
     st.stShowInfoNFE = "N";
     st.stSugAlmox = "N";
     st.stSugAlmoEstPr = "N";
@@ -51,8 +62,8 @@ void PostingEditor::ResetPostingTexts() {
     st.stIDTPIJURFORN.clear();
     st.stNRINSJURFORN.clear();
     boRelacAF = true;
-    ui_.sbtReplicDoc->SetDown(false);
-    ui_.mnuReplicDoc->SetChecked(false);
+    ui_.commands.sbtReplicDoc->SetDown(false);
+    ui_.commands.mnuReplicDoc->SetChecked(false);
     stErroNFE = "N";
     ClearServiceLocationMemory();
     SetPrestServ({}, {});
@@ -60,19 +71,19 @@ void PostingEditor::ResetPostingTexts() {
 
 void PostingEditor::Include() {
     ModuleState& st = Cli_dfe11000();
-    form_.pgcPadrao.SetActivePage(&form_.tshFolhaDados);
+    frame_.form.pgcPadrao.SetActivePage(&frame_.form.tshFolhaDados);
     ResetPostingTexts();
-    form_.AccessKey().boChaveManual = false;
-    form_.Header().ForgetOperationType();
-    form_.Header().Vd_FiliInat();
+    accessKey_.boChaveManual = false;
+    header_.ForgetOperationType();
+    header_.Vd_FiliInat();
 
-    form_.tshFormulario.SetEnabled(true);
-    ui_.mnuFormulario->SetEnabled(true);
+    frame_.form.tshFormulario.SetEnabled(true);
+    ui_.commands.mnuFormulario->SetEnabled(true);
     st.boInsert = true;
     EnableBranchEditors(false);
     // The record page stays hidden while it is rebuilt, also when a step fails.
-    ui_.scbFormulario->SetVisible(false);
-    const ShowOnExit reveal(*ui_.scbFormulario);
+    ui_.pages.scbFormulario->SetVisible(false);
+    const ShowOnExit reveal(*ui_.pages.scbFormulario);
 
     RecreateEmpty(data_.cdsNotaFiscal);
     data_.cdsNotaFiscal.Insert();
@@ -80,8 +91,8 @@ void PostingEditor::Include() {
     lookups_.qryCliente.Close();
     lookups_.qryFornecedor.Close();
     lookups_.qryInscrEstad.Close();
-    ui_.nbkDestino->SetPageIndex(1);
-    ui_.grbFornecedor->SetCaption(form_.Header().TipoOper().IDNFIMPORTACAOIND == "S" ? "Exportador"
+    ui_.header.nbkDestino->SetPageIndex(1);
+    ui_.header.grbFornecedor->SetCaption(header_.TipoOper().IDNFIMPORTACAOIND == "S" ? "Exportador"
                                                                                      : "Fornecedor");
 
     for (DataSet* ds :
@@ -91,27 +102,28 @@ void PostingEditor::Include() {
 
     InsertListRow();
 
-    form_.Layout().AjustaPanels(0);
+    layout_.AjustaPanels(0);
     // The company edit can only take the focus once the record page shows again.
-    ui_.scbFormulario->SetVisible(true);
-    ui_.scbFormulario->SetVertScrollPosition(0);
-    auto seriesExit = ui_.dbeSerie->OnExit;
-    ui_.dbeSerie->OnExit = nullptr;
-    if (ui_.dbeCdEmpresa->CanFocus()) ui_.dbeCdEmpresa->SetFocus();
-    ui_.dbeSerie->OnExit = seriesExit;
+    ui_.pages.scbFormulario->SetVisible(true);
+    ui_.pages.scbFormulario->SetVertScrollPosition(0);
+    auto seriesExit = ui_.document.dbeSerie->OnExit;
+    ui_.document.dbeSerie->OnExit = nullptr;
+    if (ui_.header.dbeCdEmpresa->CanFocus()) ui_.header.dbeCdEmpresa->SetFocus();
+    ui_.document.dbeSerie->OnExit = seriesExit;
 
     st.inCodigo = 0;
     st.stContaPagar = "0";
-    HideColumn(*ui_.dbgItemProImpos, 3);
-    HideColumn(*ui_.dbgImposNFTot, 2);
-    HideColumn(*ui_.dbgItemProduto, 10);
+    HideColumn(*ui_.items.dbgItemProImpos, 3);
+    HideColumn(*ui_.items.dbgImposNFTot, 2);
+    HideColumn(*ui_.items.dbgItemProduto, 10);
     data_.cdsNotaFiscal.FieldByName("NRINSJURNF").SetEditMask(support::PictPess("I"));
-    ui_.dbeNrInsJurNF->SetMaxLength(20);
-    ui_.tshVencimento->SetEnabled(FieldText(lookups_.qryTipoOperac, "IDUTILVENC") != "N" &&
-                                  FieldText(data_.cdsParamDFE, "IDTRATAVENC") != "N" &&
-                                  FieldText(data_.cdsParamDFE, "IDLANCENTRVENC") == "S");
-    if (ui_.mnuVencimentos) ui_.mnuVencimentos->SetEnabled(ui_.tshVencimento->Enabled());
-    for (DBGrid* grid : {ui_.dbgItemProduto, ui_.dbgItemNotaFisc, ui_.dbgItemSemNF})
+    ui_.header.dbeNrInsJurNF->SetMaxLength(20);
+    ui_.pages.tshVencimento->SetEnabled(FieldText(lookups_.qryTipoOperac, "IDUTILVENC") != "N" &&
+                                        FieldText(data_.cdsParamDFE, "IDTRATAVENC") != "N" &&
+                                        FieldText(data_.cdsParamDFE, "IDLANCENTRVENC") == "S");
+    if (ui_.commands.mnuVencimentos)
+        ui_.commands.mnuVencimentos->SetEnabled(ui_.pages.tshVencimento->Enabled());
+    for (DBGrid* grid : {ui_.items.dbgItemProduto, ui_.items.dbgItemNotaFisc, ui_.transport.dbgItemSemNF})
         FirstColumnButton(*grid, ColumnButton::Ellipsis);
 }
 
@@ -130,30 +142,30 @@ void PostingEditor::InsertListRow() {
     SetWhileEditing(data_.cdsNotaFiscal, "CDINSCESTA", FieldText(lookups_.qryFiliRece, "CDINSCESTA"));
     SetWhileEditing(data_.cdsNotaFiscal, "CDINSCMUNI", FieldText(lookups_.qryFiliRece, "CDINSCMUNI"));
     if (!company.empty() && FieldText(lookups_.qryEmpresa, "CDEMPRESA") != company) {
-        form_.List().ShowRowCompany();
+        list_.ShowRowCompany();
         const std::string name = FieldText(lookups_.qryEmpresa, "NMRAZSOCEMPR");
         SetWhileEditing(data_.cdsRomaneioNF, "NMRAZSOCEMPR", name);
-        ui_.dbeNmEmpresa->SetText(name);
+        ui_.header.dbeNmEmpresa->SetText(name);
     }
 }
 
 void PostingEditor::Change() {
     ModuleState& st = Cli_dfe11000();
     ResetPostingTexts();
-    form_.AccessKey().boChaveManual = false;
+    accessKey_.boChaveManual = false;
     st.boSeqItProd = true;
     if (StockMoves())
-        ValidaInventario(server_, ui_.medCdFilial->Text(),
-                         support::zymora::DataProc(ui_.medCdFilial->Text()));
-    form_.Header().Vd_FiliInat();
-    if (ui_.sbtReplicDoc->Enabled()) {
-        const bool replicated = GetVerifReplic(server_, form_.Loader().PostingKey().first,
-                                               FieldText(data_.cdsNotaFiscal, "NRLANCTONF"));
-        ui_.sbtReplicDoc->SetDown(replicated);
-        ui_.mnuReplicDoc->SetChecked(replicated);
+        ValidaInventario(server_, ui_.branch.medCdFilial->Text(),
+                         support::zymora::DataProc(ui_.branch.medCdFilial->Text()));
+    header_.Vd_FiliInat();
+    if (ui_.commands.sbtReplicDoc->Enabled()) {
+        const bool replicated =
+            GetVerifReplic(server_, loader_.PostingKey().first, FieldText(data_.cdsNotaFiscal, "NRLANCTONF"));
+        ui_.commands.sbtReplicDoc->SetDown(replicated);
+        ui_.commands.mnuReplicDoc->SetChecked(replicated);
     }
     try {
-        form_.Release().SenhaLiberacao();
+        release_.SenhaLiberacao();
     } catch (...) {
         ReleaseFailed();
         throw;
@@ -164,16 +176,16 @@ void PostingEditor::Change() {
     EnableBranchEditors(false);
     stGrupoFiscal.clear();
     st.stModDocFisc = FieldText(data_.cdsNotaFiscal, "CDMODDOCFISC");
-    if (form_.pgcPadrao.ActivePage() == ui_.tshVencimento) {
+    if (frame_.form.pgcPadrao.ActivePage() == ui_.pages.tshVencimento) {
         data_.cdsContaPagar.Edit();
         return;
     }
-    if (form_.pgcPadrao.ActivePage() != &form_.tshFormulario) {
-        form_.pgcPadrao.SetActivePage(&form_.tshFormulario);
-        form_.Loader().pgcPadraoChange();
+    if (frame_.form.pgcPadrao.ActivePage() != &frame_.form.tshFormulario) {
+        frame_.form.pgcPadrao.SetActivePage(&frame_.form.tshFormulario);
+        loader_.pgcPadraoChange();
     }
     data_.cdsNotaFiscal.Edit();
-    ui_.scbFormulario->SetVertScrollPosition(0);
+    ui_.pages.scbFormulario->SetVertScrollPosition(0);
     st.boInsert = false;
     FocusAfterChange();
 }
@@ -183,14 +195,14 @@ void PostingEditor::AskManifestation() {
     const std::string manifestation = FieldText(data_.cdsRomaneioNF, "IDSTATUSMANIF").substr(0, 1);
     if (manifestation == "1" || manifestation == "4") {
         const std::string text =
-            FillPercentS(form_.msgPadrao.Msg("BloqManif_Exc"),
-                         form_.msgPadrao.Msg(manifestation == "1" ? "Manif4" : "Manif8"));
+            FillPercentS(frame_.form.msgPadrao.Msg("BloqManif_Exc"),
+                         frame_.form.msgPadrao.Msg(manifestation == "1" ? "Manif4" : "Manif8"));
         if (support::MsgAlertEx(text, DialogType::Confirmation, {"Sim", "Não"}, "BloqManif_Exc") != 10)
             ThrowAbort();
     } else if (manifestation == "2" || manifestation == "3") {
         support::CurrentDialogs().ShowError(
-            ErrorRequest{FillPercentS(form_.msgPadrao.Msg("BloqManif_Alt"),
-                                      form_.msgPadrao.Msg(manifestation == "2" ? "Manif5" : "Manif6")),
+            ErrorRequest{FillPercentS(frame_.form.msgPadrao.Msg("BloqManif_Alt"),
+                                      frame_.form.msgPadrao.Msg(manifestation == "2" ? "Manif5" : "Manif6")),
                          {},
                          "BloqManif_Alt"});
         ThrowAbort();
@@ -199,21 +211,22 @@ void PostingEditor::AskManifestation() {
 
 void PostingEditor::FocusAfterChange() {
     auto focusOr = [this](Control* preferred) {
-        Control* target = preferred && preferred->Enabled() ? preferred : static_cast<Control*>(ui_.dbeSerie);
+        Control* target =
+            preferred && preferred->Enabled() ? preferred : static_cast<Control*>(ui_.document.dbeSerie);
         if (target->CanFocus()) target->SetFocus();
     };
-    switch (ui_.nbkDestino->PageIndex()) {
+    switch (ui_.header.nbkDestino->PageIndex()) {
     case 0:
-        focusOr(ui_.dbeNrInsJurClie);
+        focusOr(ui_.header.dbeNrInsJurClie);
         break;
     case 1:
         // A type whose supplier comes from the CPF/CNPJ runs the supplier rule before the focus moves on.
-        if (!ui_.dbeNrInsJurNF->Enabled() && form_.Header().TipoOper().IDINFCPFCNPJNF == "S")
-            form_.Participants().dbeNrInsJurNFExit();
-        focusOr(ui_.dbeNrInsJurNF);
+        if (!ui_.header.dbeNrInsJurNF->Enabled() && header_.TipoOper().IDINFCPFCNPJNF == "S")
+            participants_.dbeNrInsJurNFExit();
+        focusOr(ui_.header.dbeNrInsJurNF);
         break;
     default:
-        focusOr(ui_.dbeCdFilial);
+        focusOr(ui_.header.dbeCdFilial);
         break;
     }
 }
@@ -222,17 +235,17 @@ void PostingEditor::Confirm() {
     ModuleState& st = Cli_dfe11000();
     st.stErroFech = "N";
     st.stLimitForn = "S";
-    form_.Header().Vd_FiliInat();
+    header_.Vd_FiliInat();
     stFechamento = "N";
     if (InEdit(data_.cdsNotaFiscal) && FieldText(data_.cdsNotaFiscal, "IDSTATUS") == "D")
-        support::MensErro(form_.msgPadrao, "NF_Digit", true);
+        support::MensErro(frame_.form.msgPadrao, "NF_Digit", true);
     LoadSupplierParams();
     if (st.stVerifVrNF == "N" && FieldText(data_.cdsParamForne, "IDREACONFVRNF") == "S" &&
         FieldText(data_.cdsNotaFiscal, "IDNFGERADAVIAXML") == "N") {
         st.stVerifVrNF = "S";
-        Refuse(ui_.dbeVrNotaFisc, "Verif_Valor");
+        Refuse(ui_.items.dbeVrNotaFisc, "Verif_Valor");
     }
-    form_.Document().Vd_ModDocFisc(false);
+    document_.Vd_ModDocFisc(false);
     RunPendingExit();
     ConfirmHeaderRules();
 
@@ -240,32 +253,31 @@ void PostingEditor::Confirm() {
     st.boHabEtiq = false;
     // Replication is offered only for a posting that was closed, with the number the server gave it.
     const bool offerReplication =
-        !ui_.sbtReplicDoc->Down() && FieldText(data_.cdsParamDFE, "IDAVNFNREPEN") == "S";
-    if (!form_.Closing().FechaNotaFiscal("0")) return;
+        !ui_.commands.sbtReplicDoc->Down() && FieldText(data_.cdsParamDFE, "IDAVNFNREPEN") == "S";
+    if (!closing_.FechaNotaFiscal("0")) return;
     if (offerReplication &&
-        support::ShowMsg(form_.msgPadrao, "NF_NRepli", DialogType::Confirmation, mb::YesNo) == mr::Yes)
-        CriaReplicacao(form_);
-    if (!form_.Errors().Existe_Erro() && FieldText(lookups_.qryFiliRece, "IDFUNCAOFILI") == "O" &&
-        st.boHabEtiq && FieldText(data_.cdsParamDFE, "IDETIQPRODOL") == "S")
-        CriaGeraEtiq(form_);
+        support::ShowMsg(frame_.form.msgPadrao, "NF_NRepli", DialogType::Confirmation, mb::YesNo) == mr::Yes)
+        CriaReplicacao();
+    if (!errors_.Existe_Erro() && FieldText(lookups_.qryFiliRece, "IDFUNCAOFILI") == "O" && st.boHabEtiq &&
+        FieldText(data_.cdsParamDFE, "IDETIQPRODOL") == "S")
+        CriaGeraEtiq();
     st.boConsEtiq = false;
     if (data_.cdsEtiqRegera.Active()) data_.cdsEtiqRegera.EmptyDataSet();
-    form_.Layout().AjustaPanels(0);
-    ui_.dbeChaveAcesso->SetTag(0);
+    layout_.AjustaPanels(0);
+    ui_.document.dbeChaveAcesso->SetTag(0);
     if (data_.cdsItemProduto.Active()) data_.cdsItemProduto.First();
     st.boImpAFParaXML = false;
     st.stAuxiliaEntr = "S";
     boChaveAceita = false;
-    form_.AccessKey().boChaveManual = false;
+    accessKey_.boChaveManual = false;
     ClearLotMemory(st);
 }
 
 void PostingEditor::LoadSupplierParams() {
     const std::string supplier = FieldText(lookups_.qryFornecedor, "CDFORNECED");
-    if (FieldText(data_.cdsParamForne, "CDFORNECED") == supplier &&
-        !form_.Parameters().SupplierString().empty())
+    if (FieldText(data_.cdsParamForne, "CDFORNECED") == supplier && !parameters_.SupplierString().empty())
         return;
-    if (!supplier.empty()) form_.Parameters().GetParamForn(supplier);
+    if (!supplier.empty()) parameters_.GetParamForn(supplier);
 }
 
 // Steps of the confirmation between the document model and the replication question.
@@ -275,40 +287,40 @@ void PostingEditor::ConfirmHeaderRules() {
         !support::Verifica_Vigencia_Insc(FieldText(data_.cdsNotaFiscal, "CDINSCESTA"),
                                          FieldText(data_.cdsNotaFiscal, "CDEMPRESA"),
                                          data_.cdsNotaFiscal.FieldByName("DTENTRSAID").AsDateTime()))
-        Refuse(ui_.dbdEntrSaid, "Insc_Vig");
-    if (form_.Header().TipoOper().IDNFESTCANC == "S" && text::Trim(ui_.dbeDescCFOp->Text()).empty())
-        Refuse(ui_.dbeDescCFOp, "justInf");
+        Refuse(ui_.document.dbdEntrSaid, "Insc_Vig");
+    if (header_.TipoOper().IDNFESTCANC == "S" && text::Trim(ui_.document.dbeDescCFOp->Text()).empty())
+        Refuse(ui_.document.dbeDescCFOp, "justInf");
     if (FieldText(data_.cdsNotaFiscal, "IDNFGERADAVIAXML") == "S" &&
         FieldText(data_.cdsParamDFE, "IDGERNFIGUALXML") == "S" && stErroNFE == "S")
-        Refuse(ui_.dbeNumero, "ErroNFE");
-    if (FieldText(data_.cdsNotaFiscal, "IDORIGDESTNF") == "F" &&
-        form_.Header().TipoOper().IDTIPOOPERELE == "S" &&
+        Refuse(ui_.document.dbeNumero, "ErroNFE");
+    if (FieldText(data_.cdsNotaFiscal, "IDORIGDESTNF") == "F" && header_.TipoOper().IDTIPOOPERELE == "S" &&
         FieldText(data_.cdsParamForne, "IDOBRIMPXMLNF") == "S" && !st.boNFImpNFe && st.boInsert &&
         !boChaveAceita) {
-        form_.pgcPadrao.SetActivePage(&form_.tshFormulario);
-        Refuse(ui_.dbeNumero, "Blq_NFe_ForXML");
+        frame_.form.pgcPadrao.SetActivePage(&frame_.form.tshFormulario);
+        Refuse(ui_.document.dbeNumero, "Blq_NFe_ForXML");
     }
-    form_.Items().Atualiza_Valores();
-    form_.AccessKey().Vd_ChaveAcesso();
-    form_.Origin().Vd_ForneNFRemessa(true);
-    form_.Origin().Vd_NumeroNFRemessa(true);
-    form_.Transport().vd_Transpor();
+    items_.Atualiza_Valores();
+    accessKey_.Vd_ChaveAcesso();
+    origin_.Vd_ForneNFRemessa(true);
+    origin_.Vd_NumeroNFRemessa(true);
+    transport_.vd_Transpor();
 }
 
 void PostingEditor::Refuse(Control* focus, const char* code) {
     if (focus && focus->CanFocus()) focus->SetFocus();
-    support::MensErro(form_.msgPadrao, code, true);
+    support::MensErro(frame_.form.msgPadrao, code, true);
 }
 
 // The exit rule of the control left focused, which the command button's click does not leave.
 void PostingEditor::RunPendingExit() {
-    Control* focused = form_.ActiveControl();
+    Control* focused = frame_.form.ActiveControl();
     if (!focused) return;
-    const int ctePage = ui_.nbkCte->PageIndex();
-    const bool pending = (ctePage == 0 && (focused == ui_.dbeIbgeDest || focused == ui_.cbbTipoCte)) ||
-                         (ctePage == 1 && (focused == ui_.dbeChaveRef || focused == ui_.cbbFinEmisDoc ||
-                                           focused == ui_.dbeIbgeNF3e)) ||
-                         focused == ui_.cbbModDocArrec || focused == ui_.dbeDocArrecad;
+    const int ctePage = ui_.transport.nbkCte->PageIndex();
+    const bool pending =
+        (ctePage == 0 && (focused == ui_.transport.dbeIbgeDest || focused == ui_.transport.cbbTipoCte)) ||
+        (ctePage == 1 && (focused == ui_.transport.dbeChaveRef || focused == ui_.transport.cbbFinEmisDoc ||
+                          focused == ui_.transport.dbeIbgeNF3e)) ||
+        focused == ui_.transport.cbbModDocArrec || focused == ui_.transport.dbeDocArrecad;
     if (pending) focused->DoExit();
 }
 
@@ -319,7 +331,7 @@ void PostingEditor::Cancel() {
     st.stModDocFisc.clear();
     if (CancelEditedDetail()) return;
     if (st.boRetornoInscEsta &&
-        support::ShowMsg(form_.msgPadrao, "Cancel", DialogType::Confirmation, mb::YesNo) != mr::Yes) {
+        support::ShowMsg(frame_.form.msgPadrao, "Cancel", DialogType::Confirmation, mb::YesNo) != mr::Yes) {
         data_.cdsNotaFiscal.Edit();
         st.boAlteraNF = true;
         boCancelaCpfCnpj = false;
@@ -330,7 +342,7 @@ void PostingEditor::Cancel() {
         st.stNRINSJURFORN.clear();
         boCancelaCpfCnpj = true;
         st.boNFImpNFe = false;
-        form_.AccessKey().boChaveManual = false;
+        accessKey_.boChaveManual = false;
     }
     st.stTodos = "N";
     if (data_.dtsRomaneioNF->State() == DataSetState::Browse && data_.cdsRomaneioNF.IsEmpty())
@@ -344,19 +356,20 @@ void PostingEditor::Cancel() {
 
 // Only the detail being edited is cancelled when the focus is on it; true when one was.
 bool PostingEditor::CancelEditedDetail() {
-    if (form_.pgcPadrao.ActivePage() == ui_.tshVencimento && InEdit(data_.cdsContaPagar)) {
+    if (frame_.form.pgcPadrao.ActivePage() == ui_.pages.tshVencimento && InEdit(data_.cdsContaPagar)) {
         data_.cdsContaPagar.Cancel();
         return true;
     }
-    Control* focused = form_.ActiveControl();
+    Control* focused = frame_.form.ActiveControl();
     if (!focused) return false;
     const std::pair<bool, DataSet*> cases[] = {
         {focused->Tag() == kItemControlTag, &data_.cdsItemProduto},
-        {focused == ui_.dbgItemEncargo, &data_.cdsItemEncargo},
-        {focused == ui_.dbgDadosAdic, &data_.cdsDadosAdic},
-        {focused == ui_.dbgItemProImpos, &data_.cdsTrabItProImpos},
-        {focused == ui_.dbgItemNotaFisc || focused == ui_.dbgItemSemNF, &data_.cdsItemNotaFisc},
-        {focused == ui_.dbgImposNFTot, &data_.cdsTrabImposNFTot},
+        {focused == ui_.items.dbgItemEncargo, &data_.cdsItemEncargo},
+        {focused == ui_.items.dbgDadosAdic, &data_.cdsDadosAdic},
+        {focused == ui_.items.dbgItemProImpos, &data_.cdsTrabItProImpos},
+        {focused == ui_.items.dbgItemNotaFisc || focused == ui_.transport.dbgItemSemNF,
+         &data_.cdsItemNotaFisc},
+        {focused == ui_.items.dbgImposNFTot, &data_.cdsTrabImposNFTot},
     };
     for (const auto& [matches, ds] : cases) {
         if (matches && InEdit(*ds)) {

@@ -1,6 +1,8 @@
 // Whether the origin documents of a return carry data of an electronic invoice (QTDNFCE).
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
+#include "dfe11000/header/header_controls.h"
+#include "dfe11000/module/module_state.h"
 #include "dfe11000/posting/posting_loader.h"
+#include "platform/data/dataset.h"
 
 namespace dfe::dfe11000 {
 namespace {
@@ -31,9 +33,9 @@ void PostingLoader::Atualiza_stExisteDadosNF() {
     // Recomputed from scratch: a stale "S" of a previous origin must never survive.
     std::string& exists = Cli_dfe11000().stExisteDadosNF;
     exists = "N";
-    if (ui_.rbtUnica->Checked()) {
+    if (ui_.origin.rbtUnica->Checked()) {
         if (SingleOriginHasData(data_.cdsNFOrigSaid)) exists = "S";
-    } else if (ui_.rbtLista->Checked()) {
+    } else if (ui_.origin.rbtLista->Checked()) {
         if (SomeListedOriginHasData(data_.cdsNFOrigLista)) exists = "S";
     }
 }

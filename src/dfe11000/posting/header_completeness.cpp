@@ -1,10 +1,9 @@
 // The header completeness check the closing runs.
-#include "dfe11000/dialogs/frm_cpf_cnpj.h"
 #include "dfe11000/header/document_rules.h"
+#include "dfe11000/header/header_controls.h"
+#include "dfe11000/header/header_lookups.h"
 #include "dfe11000/header/header_rules.h"
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
 #include "dfe11000/module/module_helpers.h"
-#include "dfe11000/module/pending.h"
 #include "dfe11000/posting/posting_editor.h"
 #include "platform/core/text.h"
 #include "support/show_msg.h"
@@ -12,30 +11,30 @@
 namespace dfe::dfe11000 {
 
 void PostingEditor::ValidaCampos() {
-    auto showRecord = [this] { form_.pgcPadrao.SetActivePage(&form_.tshFormulario); };
+    auto showRecord = [this] { frame_.form.pgcPadrao.SetActivePage(&frame_.form.tshFormulario); };
     if (FieldText(lookups_.qryTipoOperac, "IDINFCPFCNPJNF") == "S" &&
         FieldText(data_.cdsNotaFiscal, "NRCPFCNPJNF").empty()) {
         showRecord();
-        CpfCnpj(form_, data_.cdsNotaFiscal.FieldByName("NRINSJURNF"), *ui_.dbeNrInsJurNF,
-                FieldText(lookups_.qryTipoOperac, "DSOPERNFAVISTA"),
-                FieldText(data_.cdsNotaFiscal, "NRCPFCNPJNF"));
+        cpfCnpj_(data_.cdsNotaFiscal.FieldByName("NRINSJURNF"), *ui_.header.dbeNrInsJurNF,
+                 FieldText(lookups_.qryTipoOperac, "DSOPERNFAVISTA"),
+                 FieldText(data_.cdsNotaFiscal, "NRCPFCNPJNF"));
         if (FieldText(data_.cdsNotaFiscal, "NRCPFCNPJNF").empty())
-            support::MensErro(form_.msgPadrao, "CPFCNPJ_Inf", true);
+            support::MensErro(frame_.form.msgPadrao, "CPFCNPJ_Inf", true);
     }
-    const bool seriesOptional = OneOf(form_.Header().CurrentType(), {"09", "10", "12"});
-    if (text::Trim(ui_.dbeSerie->Text()).empty() && !seriesOptional) {
+    const bool seriesOptional = OneOf(header_.CurrentType(), {"09", "10", "12"});
+    if (text::Trim(ui_.document.dbeSerie->Text()).empty() && !seriesOptional) {
         showRecord();
-        if (ui_.nbkDestino->PageIndex() == 2 &&
+        if (ui_.header.nbkDestino->PageIndex() == 2 &&
             FieldText(data_.cdsNotaFiscal, "CDFILIEMIT") != FieldText(data_.cdsNotaFiscal, "CDFILIAL")) {
-            Refuse(ui_.dbeSerie, "Serie_Inf");
+            Refuse(ui_.document.dbeSerie, "Serie_Inf");
         }
     }
-    if (text::Trim(ui_.dbeCdInscEsta->Text()).empty()) {
+    if (text::Trim(ui_.header.dbeCdInscEsta->Text()).empty()) {
         showRecord();
-        support::MensErro(form_.msgPadrao, "Insc_Inf", true);
+        support::MensErro(frame_.form.msgPadrao, "Insc_Inf", true);
     }
-    form_.Document().Vd_ModDocFisc(!OneOf(form_.Header().CurrentType(), {"09", "10"}));
-    form_.Document().dbeNumeroExit();
+    document_.Vd_ModDocFisc(!OneOf(header_.CurrentType(), {"09", "10"}));
+    document_.dbeNumeroExit();
 }
 
 } // namespace dfe::dfe11000

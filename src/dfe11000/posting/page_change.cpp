@@ -1,13 +1,17 @@
 // Switching between the list, the record page and the installments page: leaving a page runs the exit
 // rules of the focused control; showing the list empties the posting, showing another page loads it.
 #include "dfe11000/header/document_rules.h"
+#include "dfe11000/header/header_controls.h"
+#include "dfe11000/header/header_lookups.h"
 #include "dfe11000/header/header_rules.h"
 #include "dfe11000/header/transport_rules.h"
+#include "dfe11000/items/item_controls.h"
 #include "dfe11000/items/item_rules.h"
 #include "dfe11000/module/branch_panel.h"
 #include "dfe11000/module/caption_group_box.h"
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
+#include "dfe11000/module/frame_controls.h"
 #include "dfe11000/module/module_helpers.h"
+#include "dfe11000/module/module_state.h"
 #include "dfe11000/posting/posting_editor.h"
 #include "dfe11000/posting/posting_loader.h"
 #include "platform/core/abort.h"
@@ -48,38 +52,38 @@ bool RunLeavingRule(const std::function<void()>& rule) {
 
 void PostingLoader::pgcPadraoChanging(bool& allowChange) {
     if (!InEdit(data_.cdsNotaFiscal)) return;
-    Control* focused = form_.ActiveControl();
+    Control* focused = frame_.form.ActiveControl();
     if (!focused) return;
-    const TabSheet* page = form_.pgcPadrao.ActivePage();
-    if (page == &form_.tshFormulario) {
-        if (IsDataEdit(focused) &&
-            (ui_.grbFornecedor->ContainsControl(*focused) || ui_.grbDestReme->ContainsControl(*focused)))
+    const TabSheet* page = frame_.form.pgcPadrao.ActivePage();
+    if (page == &frame_.form.tshFormulario) {
+        if (IsDataEdit(focused) && (ui_.header.grbFornecedor->ContainsControl(*focused) ||
+                                    ui_.header.grbDestReme->ContainsControl(*focused)))
             allowChange = RunLeavingRule([focused] { focused->DoExit(); });
         else if (focused->IsGrid())
-            allowChange = RunLeavingRule([this] { form_.Items().Vd_VerifProdEst(); });
-    } else if (page == ui_.tshVencimento && focused->IsGrid()) {
+            allowChange = RunLeavingRule([this] { items_.Vd_VerifProdEst(); });
+    } else if (page == ui_.pages.tshVencimento && focused->IsGrid()) {
         allowChange = RunLeavingRule([focused] { focused->DoExit(); });
     }
 }
 
 void PostingLoader::mnuFolhaDadosClick() {
-    form_.pgcPadrao.SetActivePage(&form_.tshFolhaDados);
+    frame_.form.pgcPadrao.SetActivePage(&frame_.form.tshFolhaDados);
     pgcPadraoChange();
 }
 
 void PostingLoader::mnuFormularioClick() {
     if (InEdit(data_.cdsNotaFiscal)) {
-        if (Control* focused = form_.ActiveControl(); focused && focused->IsGrid()) focused->DoExit();
+        if (Control* focused = frame_.form.ActiveControl(); focused && focused->IsGrid()) focused->DoExit();
     }
-    form_.pgcPadrao.SetActivePage(&form_.tshFormulario);
+    frame_.form.pgcPadrao.SetActivePage(&frame_.form.tshFormulario);
     pgcPadraoChange();
 }
 
 void PostingLoader::ParticipantCaption() {
-    if (ui_.nbkDestino->PageIndex() == 0)
-        ui_.grbFornecedor->SetCaption("Cliente");
+    if (ui_.header.nbkDestino->PageIndex() == 0)
+        ui_.header.grbFornecedor->SetCaption("Cliente");
     else
-        ui_.grbFornecedor->SetCaption(form_.Header().TipoOper().IDNFIMPORTACAOIND == "S" ? "Exportador"
+        ui_.header.grbFornecedor->SetCaption(header_.TipoOper().IDNFIMPORTACAOIND == "S" ? "Exportador"
                                                                                          : "Fornecedor");
 }
 
@@ -94,7 +98,7 @@ void PostingLoader::LockByRow() {
     }
     if (FieldText(data_.cdsParamDFE, "IDTRATAVENC") == "M" &&
         FieldText(data_.cdsParamDFE, "IDLANCENTRVENC") == "S")
-        ui_.dbgContaPagar->SetReadOnly(true);
+        ui_.pages.dbgContaPagar->SetReadOnly(true);
 }
 
 void PostingLoader::CloseLoadedPosting() {
@@ -105,28 +109,28 @@ void PostingLoader::CloseLoadedPosting() {
 }
 
 void PostingLoader::ShowRecordPage() {
-    if (form_.pgcPadrao.ActivePage() == &form_.tshFormulario) return;
-    form_.pgcPadrao.SetActivePage(&form_.tshFormulario);
+    if (frame_.form.pgcPadrao.ActivePage() == &frame_.form.tshFormulario) return;
+    frame_.form.pgcPadrao.SetActivePage(&frame_.form.tshFormulario);
     pgcPadraoChange();
 }
 
 void PostingLoader::pgcPadraoChange() {
     ModuleState& state = Cli_dfe11000();
-    const TabSheet* page = form_.pgcPadrao.ActivePage();
-    const bool listPage = page == &form_.tshFolhaDados;
+    const TabSheet* page = frame_.form.pgcPadrao.ActivePage();
+    const bool listPage = page == &frame_.form.tshFolhaDados;
     ParticipantCaption();
     LockByRow();
-    form_.dbnPadrao.SetVisible(listPage);
-    if (page == &form_.tshFormulario && InEdit(data_.cdsNotaFiscal)) form_.Document().Vd_ModDocFisc(false);
+    frame_.form.dbnPadrao.SetVisible(listPage);
+    if (page == &frame_.form.tshFormulario && InEdit(data_.cdsNotaFiscal)) document_.Vd_ModDocFisc(false);
 
     const std::string number = FieldText(data_.cdsRomaneioNF, "NRLANCTONF");
     bool loaded = false;
     if (listPage) {
-        if (!form_.Branch().FiltroAtivo() && ui_.dbgPadrao->CanFocus()) ui_.dbgPadrao->SetFocus();
+        if (!branch_.FiltroAtivo() && ui_.pages.dbgPadrao->CanFocus()) ui_.pages.dbgPadrao->SetFocus();
         CloseLoadedPosting();
     } else if (number.empty() || number == kNewPosting) {
         // A posting not yet numbered has nothing on the server to load but its installments.
-        if (number.empty() && !InEdit(data_.cdsNotaFiscal) && page == ui_.tshVencimento) {
+        if (number.empty() && !InEdit(data_.cdsNotaFiscal) && page == ui_.pages.tshVencimento) {
             struct VencScope {
                 bool& flag;
                 ~VencScope() { flag = false; }
@@ -139,23 +143,23 @@ void PostingLoader::pgcPadraoChange() {
         loaded = true;
     }
     if (!listPage && data_.cdsNotaFiscal.Active()) ShowLoadedPosting(loaded);
-    form_.Editing().AtualizaMenus();
+    editing_.AtualizaMenus();
     LockAfterLoad();
     ShowRowDocumentModel();
-    if (form_.ActiveControl() && !form_.Branch().FiltroAtivo()) {
+    if (frame_.form.ActiveControl() && !branch_.FiltroAtivo()) {
         const bool find = listPage && !InEdit(data_.cdsNotaFiscal) && data_.cdsRomaneioNF.Active() &&
                           !data_.cdsRomaneioNF.IsEmpty();
-        form_.mnuProcurar.SetEnabled(find);
-        form_.sbtProcurar.SetEnabled(find);
-        form_.mnuVerificar.SetEnabled(find);
-        form_.sbtVerificar.SetEnabled(find);
+        frame_.form.mnuProcurar.SetEnabled(find);
+        frame_.form.sbtProcurar.SetEnabled(find);
+        frame_.form.mnuVerificar.SetEnabled(find);
+        frame_.form.sbtVerificar.SetEnabled(find);
     }
-    ui_.dbeCodiCFOp->SetEnabled(false);
-    ui_.dbeDescCFOp->SetEnabled(!(FieldText(data_.cdsParamDFE, "IDBLOQCFOPNF") == "S" &&
-                                  form_.Header().TipoOper().IDOBINFCSTCFOPEN != "S"));
-    if (form_.Editing().RelacAF() && !listPage && data_.cdsNotaFiscal.Active() && SupplierNotHomologated()) {
+    ui_.document.dbeCodiCFOp->SetEnabled(false);
+    ui_.document.dbeDescCFOp->SetEnabled(
+        !(FieldText(data_.cdsParamDFE, "IDBLOQCFOPNF") == "S" && header_.TipoOper().IDOBINFCSTCFOPEN != "S"));
+    if (editing_.RelacAF() && !listPage && data_.cdsNotaFiscal.Active() && SupplierNotHomologated()) {
         GetNFRelacAF();
-        ui_.dbgItemProduto->SetEnabled(data_.cdsNFRelacAF.IsEmpty());
+        ui_.items.dbgItemProduto->SetEnabled(data_.cdsNFRelacAF.IsEmpty());
     }
     if (!state.stIDTPIJURFORN.empty() && !state.stNRINSJURFORN.empty()) {
         if (Field* number2 =
@@ -178,33 +182,33 @@ void PostingLoader::ShowLoadedPosting(bool loaded) {
     state.stIDTPIJURFORN = FieldText(data_.cdsNotaFiscal, "IDTPIJURNF");
     state.stNRINSJURFORN = FieldText(data_.cdsNotaFiscal, "NRINSJURNF");
     ShowKeyNotebook();
-    const bool reversal = form_.Header().TipoOper().IDNFESTCANC == "S";
-    ui_.dbgItemsNFForn->SetReadOnly(reversal);
+    const bool reversal = header_.TipoOper().IDNFESTCANC == "S";
+    ui_.items.dbgItemsNFForn->SetReadOnly(reversal);
     const int rowSelect = grid_option::RowSelect;
-    ui_.dbgItemsNFForn->SetOptions(reversal ? (ui_.dbgItemsNFForn->Options() | rowSelect)
-                                            : (ui_.dbgItemsNFForn->Options() & ~rowSelect));
+    ui_.items.dbgItemsNFForn->SetOptions(reversal ? (ui_.items.dbgItemsNFForn->Options() | rowSelect)
+                                                  : (ui_.items.dbgItemsNFForn->Options() & ~rowSelect));
     // Rebuilt only from what the server just sent: while a posting is edited they hold the clerk's changes.
     if (loaded) AtualizaTabTrab();
     ShowParticipantLookup();
     state.boAlteraNF = true;
     if (data_.cdsNotaFiscal.State() == DataSetState::Insert) return;
     ShowLoadedColumns();
-    form_.Header().ReopenInscrEstad();
-    const bool bonus = form_.Header().TipoOper().CDTIPOOPERBONIF != "N";
-    SetColumnVisible(*ui_.dbgItemProduto, 11, bonus);
-    SetColumnVisible(*ui_.dbgItemsNFForn, 10, bonus);
-    form_.Transport().ShowCarrier();
+    header_.ReopenInscrEstad();
+    const bool bonus = header_.TipoOper().CDTIPOOPERBONIF != "N";
+    SetColumnVisible(*ui_.items.dbgItemProduto, 11, bonus);
+    SetColumnVisible(*ui_.items.dbgItemsNFForn, 10, bonus);
+    transport_.ShowCarrier();
 }
 
 void PostingLoader::ShowKeyNotebook() {
-    const bool service = form_.Header().TipoOper().IDNFPRESTSERV == "S";
-    ui_.ntbChave->SetPageIndex(service ? 1 : 0);
+    const bool service = header_.TipoOper().IDNFPRESTSERV == "S";
+    ui_.document.ntbChave->SetPageIndex(service ? 1 : 0);
     if (!service) return;
     if (FieldText(data_.cdsParamGeral, "IDUTRELPRODSERV") == "S") {
         if (!data_.cdsListServProd.Active() || data_.cdsListServProd.IsEmpty()) GetListServProd();
     } else {
-        for (Control* c :
-             std::initializer_list<Control*>{ui_.lblCdServico, ui_.dbeCdServico, ui_.btpCodServico})
+        for (Control* c : std::initializer_list<Control*>{
+                 ui_.document.lblCdServico, ui_.document.dbeCdServico, ui_.document.btpCodServico})
             c->SetVisible(true);
     }
 }
@@ -213,14 +217,14 @@ void PostingLoader::ShowParticipantLookup() {
     const std::string participant = FieldText(data_.cdsNotaFiscal, "IDORIGDESTNF");
     const std::string number = FieldText(data_.cdsNotaFiscal, "NRINSJURNF");
     if (participant == "L") {
-        ui_.nbkDestino->SetPageIndex(2);
+        ui_.header.nbkDestino->SetPageIndex(2);
         const std::string branch = FieldText(data_.cdsNotaFiscal, "CDFILIEMIT");
         if (FieldText(lookups_.qryFiliEmit, "CDFILIAL") == branch && lookups_.qryFiliEmit.Active()) return;
         lookups_.qryFiliEmit.Close();
         lookups_.qryFiliEmit.ParamByName("P_CDFILIAL") = Variant(branch);
         lookups_.qryFiliEmit.Open();
     } else if (participant == "C") {
-        ui_.nbkDestino->SetPageIndex(0);
+        ui_.header.nbkDestino->SetPageIndex(0);
         if (lookups_.qryCliente.Active() &&
             FieldText(lookups_.qryCliente, "CDCLIENTE") == FieldText(data_.cdsNotaFiscal, "CDCLIENTE"))
             return;
@@ -229,7 +233,7 @@ void PostingLoader::ShowParticipantLookup() {
         lookups_.qryCliente.ParamByName("P_NRINSJURCLIE") = Variant(number);
         lookups_.qryCliente.Open();
     } else {
-        ui_.nbkDestino->SetPageIndex(1);
+        ui_.header.nbkDestino->SetPageIndex(1);
         if (lookups_.qryFornecedor.Active() &&
             FieldText(lookups_.qryFornecedor, "CDFORNECED") == FieldText(data_.cdsNotaFiscal, "CDFORNECED"))
             return;
@@ -261,12 +265,12 @@ void PostingLoader::LockAfterLoad() {
                    state.boNFImpNFe);
     if (FieldText(data_.cdsParamDFE, "IDTRATAVENC") == "M" &&
         FieldText(data_.cdsParamDFE, "IDLANCENTRVENC") == "S")
-        ui_.dbgContaPagar->SetReadOnly(true);
+        ui_.pages.dbgContaPagar->SetReadOnly(true);
 }
 
 void PostingLoader::ShowRowDocumentModel() {
     if (data_.cdsNotaFiscal.State() != DataSetState::Browse) return;
-    form_.Document().ShowModelPages(FieldText(data_.cdsNotaFiscal, "CDMODDOCFISC"));
+    document_.ShowModelPages(FieldText(data_.cdsNotaFiscal, "CDMODDOCFISC"));
 }
 
 } // namespace dfe::dfe11000

@@ -1,7 +1,7 @@
 #pragma once
 
 // Every dataset of the posting and of the module's parameters, with the data sources the controls and
-// rules hang on. The form owns one of these; each rule reaches it through the form.
+// rules hang on. The form owns one of these; each rule is handed the datasets it works on.
 
 #include "platform/data/data_source.h"
 #include "platform/data/dataset.h"

@@ -1,7 +1,7 @@
 // The posting's grids and their columns, in the order the clerk sees them.
 #include "dfe11000/posting/posting_grids.h"
 
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
+#include "dfe11000/items/item_controls.h"
 #include "dfe11000/posting/posting_loader.h"
 
 #include "platform/core/text.h"
@@ -63,7 +63,7 @@ constexpr ColumnRow kImposNFTot[] = {Shown("SGIMPOSTO"), Col("VRIMPOSTOT"), Col(
 constexpr int kItemProImposMarks = 3;
 constexpr int kImposNFTotMarks = 2;
 constexpr int kItemProdutoWarnings = 10;
-// The discount column of each item grid.
+// The discount column of the item grids, bound to the amount or the percentage by the branch's parameters.
 constexpr int kItemProdutoDiscount = 9;
 constexpr int kItemsNFFornDiscount = 8;
 
@@ -109,22 +109,22 @@ void BuildPostingGrids(PostingControls& ui, PostingDataSets& data) {
 }
 
 void PostingLoader::HideUnloadedColumns() {
-    for (DBGrid* grid : {ui_.dbgItemProduto, ui_.dbgItemNotaFisc, ui_.dbgItemSemNF})
+    for (DBGrid* grid : {ui_.items.dbgItemProduto, ui_.items.dbgItemNotaFisc, ui_.transport.dbgItemSemNF})
         grid->Column(0).SetButtonStyle(ColumnButton::None);
-    ui_.dbgItemProImpos->Column(kItemProImposMarks).SetVisible(false);
-    ui_.dbgImposNFTot->Column(kImposNFTotMarks).SetVisible(false);
-    ui_.dbgItemProduto->Column(kItemProdutoWarnings).SetVisible(false);
+    ui_.items.dbgItemProImpos->Column(kItemProImposMarks).SetVisible(false);
+    ui_.items.dbgImposNFTot->Column(kImposNFTotMarks).SetVisible(false);
+    ui_.items.dbgItemProduto->Column(kItemProdutoWarnings).SetVisible(false);
 }
 
 void PostingLoader::ShowLoadedColumns() {
-    ui_.dbgItemProImpos->Column(kItemProImposMarks).SetVisible(true);
-    ui_.dbgImposNFTot->Column(kImposNFTotMarks).SetVisible(true);
-    ui_.dbgItemProduto->Column(kItemProdutoWarnings).SetVisible(true);
+    ui_.items.dbgItemProImpos->Column(kItemProImposMarks).SetVisible(true);
+    ui_.items.dbgImposNFTot->Column(kImposNFTotMarks).SetVisible(true);
+    ui_.items.dbgItemProduto->Column(kItemProdutoWarnings).SetVisible(true);
 }
 
-void PostingLoader::BindDiscountColumn(const char* field) {
-    ui_.dbgItemProduto->Column(kItemProdutoDiscount).SetFieldName(field);
-    ui_.dbgItemsNFForn->Column(kItemsNFFornDiscount).SetFieldName(field);
+void PostingLoader::BindDiscountColumn(const std::string& field) {
+    ui_.items.dbgItemProduto->Column(kItemProdutoDiscount).SetFieldName(field);
+    ui_.items.dbgItemsNFForn->Column(kItemsNFFornDiscount).SetFieldName(field);
 }
 
 } // namespace dfe::dfe11000

@@ -2,11 +2,11 @@
 // is touched, so a refusal or a malformed answer leaves every dataset as it was.
 #include "dfe11000/header/header_rules.h"
 #include "dfe11000/header/origin_rules.h"
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
 #include "dfe11000/module/module_helpers.h"
-#include "dfe11000/posting/posting_list.h"
+#include "dfe11000/module/module_state.h"
 #include "dfe11000/posting/posting_loader.h"
 #include "dfe11000/server/module_parameters.h"
+#include "dfe11000/server/server_gateway.h"
 #include "platform/data/data_error.h"
 #include "platform/net/answer_reader.h"
 #include "platform/net/net_errors.h"
@@ -45,15 +45,15 @@ PendingLoad Prepare(DataSet& target, const Variant& element) {
 
 void PostingLoader::GetNFDadosGerais() {
     ModuleState& state = Cli_dfe11000();
-    if (form_.Header().TipoOper().IDOPERDEVONF != "S")
+    if (header_.TipoOper().IDOPERDEVONF != "S")
         state.stTpOper = "N";
     else
-        state.stTpOper = form_.Origin().DevolucaoOrigem() || !state.stLista.empty() ? "S" : "N";
+        state.stTpOper = origin_.DevolucaoOrigem() || !state.stLista.empty() ? "S" : "N";
 
-    const OperationType type = form_.Header().TipoOper();
+    const OperationType type = header_.TipoOper();
     net::GetNFDadosGeraisArgs call;
     CallOptions options;
-    options.busyText = form_.msgPadrao.Msg("AtuaServ");
+    options.busyText = frame_.form.msgPadrao.Msg("AtuaServ");
     const Variant answer = server_.Call(
         server_.netLancNFEntrada, net::GetNFDadosGeraisArgs::kMethod,
         [&] {
@@ -79,7 +79,7 @@ void PostingLoader::GetNFDadosGerais() {
 }
 
 void PostingLoader::LoadNFDadosGerais(const Variant& answer) {
-    const std::string invalid = form_.msgPadrao.Msg("NFDados_Inv");
+    const std::string invalid = frame_.form.msgPadrao.Msg("NFDados_Inv");
     if (const std::string* text = answer.TextIf()) support::MensErro(*text, true);
     if (!answer.IsArray()) support::MensErro(invalid, true);
 
@@ -116,7 +116,7 @@ void PostingLoader::LoadNFDadosGerais(const Variant& answer) {
             load.target->SetData(std::move(*load.packet));
         else
             load.target->Close();
-        if (load.target == &data_.cdsParamForne) form_.Parameters().SetSupplierString(supplier);
+        if (load.target == &data_.cdsParamForne) parameters_.SetSupplierString(supplier);
     }
     if (data_.cdsNotaFiscal.Active())
         data_.cdsNotaFiscalAux.CopyDataFrom(data_.cdsNotaFiscal);
@@ -124,7 +124,7 @@ void PostingLoader::LoadNFDadosGerais(const Variant& answer) {
         data_.cdsNotaFiscalAux.Close();
     // Another posting: what was known of the previous one's origin documents no longer holds.
     Cli_dfe11000().stExisteDadosNF = "N";
-    form_.Header().ForgetOperationType();
+    header_.ForgetOperationType();
 }
 
 } // namespace dfe::dfe11000

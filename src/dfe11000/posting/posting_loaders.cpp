@@ -1,8 +1,9 @@
 // The partial loaders: each reads one part of the posting with one server call under the retry policy,
 // showing which part it is receiving.
+#include "dfe11000/header/header_controls.h"
 #include "dfe11000/header/header_rules.h"
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
 #include "dfe11000/module/module_helpers.h"
+#include "dfe11000/module/module_state.h"
 #include "dfe11000/posting/posting_loader.h"
 #include "dfe11000/server/server_gateway.h"
 #include "platform/net/check_result.h"
@@ -32,9 +33,9 @@ std::pair<std::string, std::string> PostingLoader::PostingKey() const {
 }
 
 std::string PostingLoader::GetNFText(const char* part) const {
-    std::string text = form_.msgPadrao.Msg("GetNF");
+    std::string text = frame_.form.msgPadrao.Msg("GetNF");
     if (const size_t at = text.find("%s"); at != std::string::npos)
-        text.replace(at, 2, form_.msgPadrao.Msg(part));
+        text.replace(at, 2, frame_.form.msgPadrao.Msg(part));
     return text;
 }
 
@@ -121,16 +122,16 @@ void PostingLoader::GetItensNFOrig() {
 
 void PostingLoader::GetItemProduto() {
     ModuleState& state = Cli_dfe11000();
-    if (form_.Header().TipoOper().IDOPERDEVONF == "S" && ui_.rbtLista->Checked()) GetItensNFOrig();
-    RunLoader("GetItemProduto", "Itens", data_.cdsItemProduto,
-              [this, key = PostingKey(), orig = state.stNFOrig, tpOper = state.stTpOper](ArgStore& s) {
-                  net::CallArgs args;
-                  args.StrRef(Keep(s, key.first)).StrRef(Keep(s, key.second));
-                  args.StrRef(Keep(s, orig)).StrRef(Keep(s, tpOper));
-                  args.Var(Variant(form_.Header().TipoOper().IDNFESTCANC))
-                      .Var(Variant(form_.Header().TipoOper().IDNFRETIND));
-                  return args;
-              });
+    if (header_.TipoOper().IDOPERDEVONF == "S" && ui_.origin.rbtLista->Checked()) GetItensNFOrig();
+    RunLoader(
+        "GetItemProduto", "Itens", data_.cdsItemProduto,
+        [this, key = PostingKey(), orig = state.stNFOrig, tpOper = state.stTpOper](ArgStore& s) {
+            net::CallArgs args;
+            args.StrRef(Keep(s, key.first)).StrRef(Keep(s, key.second));
+            args.StrRef(Keep(s, orig)).StrRef(Keep(s, tpOper));
+            args.Var(Variant(header_.TipoOper().IDNFESTCANC)).Var(Variant(header_.TipoOper().IDNFRETIND));
+            return args;
+        });
 }
 
 void PostingLoader::GetItemNFOrigem(const std::string& originKey, const std::string& originBranch,

@@ -1,7 +1,9 @@
 // The screen lock: a blocked, replicated or NF-e-generated posting is shown read-only, wholly or in part.
+#include "dfe11000/header/header_controls.h"
 #include "dfe11000/header/header_rules.h"
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
+#include "dfe11000/items/item_controls.h"
 #include "dfe11000/module/module_helpers.h"
+#include "dfe11000/module/module_state.h"
 #include "dfe11000/posting/posting_loader.h"
 #include "platform/core/text.h"
 
@@ -30,16 +32,17 @@ void PostingLoader::BloqueiaNF(bool lock) {
         !FieldText(data_.cdsRomaneioNF, "IDDOCREPLIC").empty() && header == DataSetState::Browse;
 
     auto dataControls = [this](bool readOnly) {
-        for (Component* c : form_.Components()) {
+        for (Component* c : frame_.form.Components()) {
             if (IsDataControl(c)) static_cast<Control*>(c)->SetReadOnly(readOnly);
         }
     };
     auto headerButtons = [this](bool enabled) {
-        for (Control* c : std::initializer_list<Control*>{ui_.btpSerieNF, ui_.btpModDocFisc, ui_.btpTransport,
-                                                          ui_.cbbFreteConta})
+        for (Control* c :
+             std::initializer_list<Control*>{ui_.document.btpSerieNF, ui_.document.btpModDocFisc,
+                                             ui_.transport.btpTransport, ui_.transport.cbbFreteConta})
             c->SetEnabled(enabled);
     };
-    Control* entryDate = ui_.dbdEntrSaid;
+    Control* entryDate = ui_.document.dbdEntrSaid;
     if (replicaLock) {
         state.boBloqueiaReplic = true;
         dataControls(true);
@@ -50,14 +53,14 @@ void PostingLoader::BloqueiaNF(bool lock) {
     if (xmlLock) {
         dataControls(true);
         headerButtons(false);
-        ui_.btpFornecedor->SetEnabled(false);
+        ui_.header.btpFornecedor->SetEnabled(false);
     } else {
         dataControls(lock);
         headerButtons(!lock);
-        ui_.btpFornecedor->SetEnabled(
+        ui_.header.btpFornecedor->SetEnabled(
             FieldText(data_.cdsParamDFE, "IDCONSFORNFJ") != "N" && !lock &&
-            (!OneOf(form_.Header().CurrentType(), {"03", "14"}) || header == DataSetState::Insert) &&
-            form_.Header().TipoOper().IDOPERDEVONF == "N");
+            (!OneOf(header_.CurrentType(), {"03", "14"}) || header == DataSetState::Insert) &&
+            header_.TipoOper().IDOPERDEVONF == "N");
         if (keyLock) LockDocumentIdentity();
     }
 
@@ -71,11 +74,11 @@ void PostingLoader::BloqueiaNF(bool lock) {
     };
     if (FieldText(data_.cdsNotaFiscal, "IDBLOQUEADO") != "S" && mayFollowXml) openEntryDate();
     const bool quantitiesOnly = FieldText(data_.cdsRomaneioNF, "IDBLOQUEADO") != "S" && mayFollowXml;
-    if (quantitiesOnly) ui_.dbgItemProduto->SetReadOnly(false);
+    if (quantitiesOnly) ui_.items.dbgItemProduto->SetReadOnly(false);
     MarkItemFields(quantitiesOnly);
     if (!lock && xmlLock) {
         openEntryDate();
-        ui_.dbgItemProduto->SetReadOnly(false);
+        ui_.items.dbgItemProduto->SetReadOnly(false);
         MarkItemFields(true);
     } else if (!lock) {
         MarkItemFields(false);
@@ -83,10 +86,12 @@ void PostingLoader::BloqueiaNF(bool lock) {
 }
 
 void PostingLoader::LockDocumentIdentity() {
-    for (Control* c : std::initializer_list<Control*>{ui_.dbeNrInsJurNF, ui_.dbeSerie, ui_.dbeNumero,
-                                                      ui_.dbeModDocFis, ui_.dbdDtEmissao, ui_.dbeChaveAcesso})
+    for (Control* c : std::initializer_list<Control*>{ui_.header.dbeNrInsJurNF, ui_.document.dbeSerie,
+                                                      ui_.document.dbeNumero, ui_.document.dbeModDocFis,
+                                                      ui_.document.dbdDtEmissao, ui_.document.dbeChaveAcesso})
         c->SetReadOnly(true);
-    for (Control* c : std::initializer_list<Control*>{ui_.btpFornecedor, ui_.btpSerieNF, ui_.btpModDocFisc})
+    for (Control* c : std::initializer_list<Control*>{ui_.header.btpFornecedor, ui_.document.btpSerieNF,
+                                                      ui_.document.btpModDocFisc})
         c->SetEnabled(false);
 }
 

@@ -1,12 +1,14 @@
 // How the screen follows the header's and the details' data-source states.
 #include "dfe11000/closing/release_rules.h"
+#include "dfe11000/header/header_controls.h"
 #include "dfe11000/header/header_rules.h"
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
+#include "dfe11000/items/item_controls.h"
+#include "dfe11000/module/frame_controls.h"
 #include "dfe11000/module/module_helpers.h"
-#include "dfe11000/module/pending.h"
 #include "dfe11000/posting/editing_helpers.h"
 #include "dfe11000/posting/posting_editor.h"
 #include "dfe11000/server/inventory_check.h"
+#include "platform/data/data_source.h"
 #include "support/zymora.h"
 
 namespace dfe::dfe11000 {
@@ -38,15 +40,16 @@ void PostingEditor::dtsPadraoStateChange() {
     const bool inserting = s == DataSetState::Insert;
     ControlaBotoes(*data_.dtsNotaFiscal);
     EnableBranchEditors(!support::zymora::ModuFili() && !editing);
-    for (Control* c :
-         std::initializer_list<Control*>{ui_.lblEmpresa, ui_.btpEmpresa, ui_.lblTipoOper, ui_.btpTipoOper})
+    for (Control* c : std::initializer_list<Control*>{ui_.header.lblEmpresa, ui_.header.btpEmpresa,
+                                                      ui_.header.lblTipoOper, ui_.header.btpTipoOper})
         c->SetEnabled(inserting);
-    ui_.dbeCdEmpresa->SetEnabled(inserting);
-    ui_.dbeCdTipoOper->SetEnabled(inserting);
-    form_.dbnPadrao.SetVisible(!editing && form_.pgcPadrao.ActivePage() == &form_.tshFolhaDados);
+    ui_.header.dbeCdEmpresa->SetEnabled(inserting);
+    ui_.header.dbeCdTipoOper->SetEnabled(inserting);
+    frame_.form.dbnPadrao.SetVisible(!editing &&
+                                     frame_.form.pgcPadrao.ActivePage() == &frame_.form.tshFolhaDados);
     if (s == DataSetState::Edit && !Cli_dfe11000().boAlteraLib) {
         try {
-            form_.Release().Verif_Liberacao();
+            release_.Verif_Liberacao();
         } catch (...) {
             if (data_.cdsContaPagar.Active()) data_.cdsContaPagar.Cancel();
             ReleaseFailed();
@@ -54,22 +57,23 @@ void PostingEditor::dtsPadraoStateChange() {
         }
     }
     if (!editing) {
-        ui_.grbLocPrestServ->SetEnabled(false);
-        ui_.btpEstadoOrig->SetEnabled(false);
-        ui_.btpMunicipio->SetEnabled(false);
+        ui_.document.grbLocPrestServ->SetEnabled(false);
+        ui_.document.btpEstadoOrig->SetEnabled(false);
+        ui_.document.btpMunicipio->SetEnabled(false);
     }
 }
 
 void PostingEditor::EditaTabela(DataSource& source, bool change) {
     const bool editing = IsEditing(source.State());
     if (&source == data_.dtsContaPagar) {
-        if (GridColumn* column = ui_.dbgContaPagar->FindColumn("CDTPCTPAGAR"))
+        if (GridColumn* column = ui_.pages.dbgContaPagar->FindColumn("CDTPCTPAGAR"))
             column->SetButtonStyle(editing ? ColumnButton::Ellipsis : ColumnButton::None);
     }
     if (!editing || !change) return;
-    if (&source == data_.dtsTrabImpoNFTot && !(ui_.dbgImposNFTot->Focused() && Cli_dfe11000().boAlteraNF))
+    if (&source == data_.dtsTrabImpoNFTot &&
+        !(ui_.items.dbgImposNFTot->Focused() && Cli_dfe11000().boAlteraNF))
         return;
-    if (&source == data_.dtsTrabItProImpos && !ui_.dbgItemProImpos->Focused()) return;
+    if (&source == data_.dtsTrabItProImpos && !ui_.items.dbgItemProImpos->Focused()) return;
     if (!data_.cdsNotaFiscal.Active() || data_.cdsNotaFiscal.IsEmpty() ||
         data_.cdsNotaFiscal.State() != DataSetState::Browse)
         return;
@@ -78,21 +82,21 @@ void PostingEditor::EditaTabela(DataSource& source, bool change) {
 }
 
 bool PostingEditor::StockMoves() {
-    return FieldText(data_.cdsParamDFE, "IDCTRLESTQ") != "N" && form_.Header().TipoOper().IDATUESTTPOP != "N";
+    return FieldText(data_.cdsParamDFE, "IDCTRLESTQ") != "N" && header_.TipoOper().IDATUESTTPOP != "N";
 }
 
 void PostingEditor::cdsNotaFiscalBeforeEdit() {
     if (StockMoves())
-        ValidaInventario(server_, ui_.medCdFilial->Text(),
-                         support::zymora::DataProc(ui_.medCdFilial->Text()));
+        ValidaInventario(server_, ui_.branch.medCdFilial->Text(),
+                         support::zymora::DataProc(ui_.branch.medCdFilial->Text()));
     boCancelaCpfCnpj = false;
     if (!Cli_dfe11000().boImportaNFe) boChaveAceita = false;
-    if (form_.Header().TipoOper().IDNFPRESTSERV != "S") return;
-    const bool located = form_.Header().TipoOper().IDUTLOCPRESTSERV == "S";
-    ui_.grbLocPrestServ->SetEnabled(located);
-    ui_.btpEstadoOrig->SetEnabled(located);
-    ui_.btpMunicipio->SetEnabled(located);
-    for (DBEdit* edit : {ui_.dbeEstado, ui_.dbeMunicipio})
+    if (header_.TipoOper().IDNFPRESTSERV != "S") return;
+    const bool located = header_.TipoOper().IDUTLOCPRESTSERV == "S";
+    ui_.document.grbLocPrestServ->SetEnabled(located);
+    ui_.document.btpEstadoOrig->SetEnabled(located);
+    ui_.document.btpMunicipio->SetEnabled(located);
+    for (DBEdit* edit : {ui_.document.dbeEstado, ui_.document.dbeMunicipio})
         edit->SetColor(located ? Color::clInfoBk : Color::clBtnFace);
 }
 
@@ -118,9 +122,9 @@ void PostingEditor::cdsNotaFiscalBeforePost() {
 
 // The branch panel's editors: usable only outside an edit (and never on a fixed-branch module).
 void PostingEditor::EnableBranchEditors(bool enabled) {
-    ui_.medCdFilial->SetEnabled(enabled);
-    ui_.btpFilial->SetEnabled(enabled);
-    ui_.lblFilial->SetEnabled(enabled);
+    ui_.branch.medCdFilial->SetEnabled(enabled);
+    ui_.branch.btpFilial->SetEnabled(enabled);
+    ui_.branch.lblFilial->SetEnabled(enabled);
 }
 
 } // namespace dfe::dfe11000

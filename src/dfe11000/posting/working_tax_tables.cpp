@@ -1,5 +1,4 @@
 // The working tax tables the clerk edits, rebuilt from the item and document taxes the server sent.
-#include "dfe11000/module/frm_lanc_nf_entrada.h"
 #include "dfe11000/module/module_helpers.h"
 #include "dfe11000/posting/posting_loader.h"
 #include "platform/data/handler_guard.h"
